@@ -1,0 +1,18 @@
+// Cell Dash: steer the prisoner across the yard to the door, past the cops.
+//
+// Everything runs in one loop, one pass per frame at 60 frames per second; the
+// frame is the game's only clock. Each pass draws and updates in one go: the
+// screen functions paint as they decide, so the order of their statements is
+// also the order of painting. All state lives in the World (app/world.h).
+#include "app/start_up.h"
+
+#include <raylib.h>
+
+int main() {
+    if (!startUp())
+        return 1;
+    while (!WindowShouldClose())
+        framePass();
+    CloseWindow();
+    return 0;
+}

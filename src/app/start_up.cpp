@@ -1,0 +1,64 @@
+#include "app/start_up.h"
+
+#include "app/menus.h"
+#include "app/world.h"
+#include "rules/game_screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr const char* windowTitle = "Sprint Week 12 Entry - Vorrel";
+constexpr int framesPerSecond = 60;
+constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
+
+// The order fixes which random numbers each object draws: the cop pool first
+void initWorldObjects() {
+    for (Cop& cop : cops)
+        cop.init();
+    ground.init("resources/ground.png", 0, 0, 303, 303);
+    player.init(0, 0);
+    plainDoor.init("resources/door.png", 720, 15, 52, 100);
+    greenDoor.init("resources/doorGreen.png", 720, 15, 52, 100);
+    door = plainDoor;
+    for (Sprite& heart : hearts) {
+        heartX += heartSpacing;
+        heart.init("resources/newHeart.png", heartX, heartY, heartSpacing, heartSpacing);
+    }
+    lock.init("resources/lock.png", 720, 15, 52, 100);
+    key.init("resources/key.png", 720, 15, 50, 22);
+    playButton.init("resources/newPlay.png", 230, 230, 500, 167);
+    keyPrompt.init("resources/neweKey.png", 230, 230, 25, 23);
+    continueButton.init("resources/newContinue.png", 300, 330, 300, 100);
+}
+
+} // namespace
+
+bool startUp() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    InitWindow(windowWidth, windowHeight, windowTitle);
+    // Textures need the window's graphics context: without it there is no game
+    if (!IsWindowReady()) {
+        std::fprintf(stderr, "cell-dash: could not open the game window (no display?)\n");
+        return false;
+    }
+    initWorldObjects();
+    setupLevel(level, player, cops, door);
+    SetTargetFPS(framesPerSecond);
+    return true;
+}
+
+void framePass() {
+    BeginDrawing();
+    ClearBackground(RAYWHITE);
+    // A screen change made in this pass shows from the next one on
+    if (!gameStarted)
+        titleScreen();
+    else if (lives > 0)
+        gameScreen();
+    else
+        gameOverScreen();
+    EndDrawing();
+}
