@@ -1,0 +1,199 @@
+// Runs the real cell-dash binary on an Xvfb display of its own and plays it
+// through real X input events (xdotool), reading back what it shows through
+// its F12 screenshots. Every wait is bounded: a hung game or X server fails the
+// test with an exception instead of hanging the run. Only processes started
+// here are ever signalled, each through its own process group.
+#pragma once
+
+#include <raylib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// How a child process ended
+struct ExitStatus {
+    bool exited = false; // ended by returning from main or exit()
+    int code = -1;       // exit code when exited
+    int signal = 0;      // the signal that killed it otherwise
+    bool coreDumped = false;
+    std::string describe() const;
+};
+
+// A child in a process group of its own; killed (group-wide) when destroyed
+class Child {
+  public:
+    struct Spec {
+        std::vector<std::string> argv;
+        std::vector<std::pair<std::string, std::string>> setEnv;
+        std::vector<std::string> unsetEnv;
+        std::filesystem::path workDir;    // empty: stay where we are
+        std::filesystem::path stdoutFile; // empty: /dev/null
+        std::filesystem::path stderrFile; // empty: /dev/null
+        int passFd = -1;                  // a descriptor the child keeps, as fd 3
+    };
+
+    Child() = default;
+    explicit Child(const Spec& spec);
+    Child(Child&& other) noexcept;
+    Child& operator=(Child&& other) noexcept;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // The exit status once the child has ended within the timeout
+    std::optional<ExitStatus> wait(Millis timeout);
+    // SIGTERM to the group, then SIGKILL if it has not ended after the grace time
+    void stop(Millis grace = 2000ms);
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+};
+
+// Runs a short-lived tool to its end and returns its status and standard output;
+// throws when it does not end within the timeout
+struct ToolResult {
+    ExitStatus status;
+    std::string out;
+};
+ToolResult runTool(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& env,
+                   Millis timeout = 10s);
+
+// An Xvfb server on the first free display number from a per-process start point
+class XServer {
+  public:
+    XServer() = default;
+    void start(const std::filesystem::path& logFile, Millis timeout = 15s);
+    ~XServer();
+    void stop();
+    int display() const { return display_; }
+    std::string name() const { return ":" + std::to_string(display_); }
+
+  private:
+    Child server_;
+    int display_ = -1;
+};
+
+// A display number that no X server answers on (no lock file, no socket)
+int unusedDisplayNumber();
+
+// An F12 screenshot read back with raylib's image loader
+class Screenshot {
+  public:
+    explicit Screenshot(const std::filesystem::path& file);
+    Screenshot(Screenshot&& other) noexcept;
+    Screenshot& operator=(Screenshot&&) = delete;
+    Screenshot(const Screenshot&) = delete;
+    ~Screenshot();
+
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    Color at(int x, int y) const;
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+    Image image_{};
+};
+
+struct GameOptions {
+    enum class Resources { Copy, Missing } resources = Resources::Copy;
+    // Paths relative to the working directory that are removed after the copy
+    std::vector<std::string> removeFiles;
+    // Files written into the working directory after the copy: path and bytes
+    std::vector<std::pair<std::string, std::string>> writeFiles;
+    // When set, the game's calendar clock starts at this UTC time ("YYYY-MM-DD hh:mm:ss")
+    // while its monotonic clock, and so the frame pacing, stays real
+    std::optional<std::string> fakeStart;
+    // false: DISPLAY names a display on which no X server runs
+    bool withDisplay = true;
+    // Extra environment for the game (sanitizer options, for example)
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+struct WindowInfo {
+    std::string id;
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0; // position on the X screen
+};
+
+class GameSession {
+  public:
+    static constexpr const char* kTitle = "Sprint Week 12 Entry - Vorrel";
+
+    explicit GameSession(GameOptions options = {});
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Starts the X server and the game; with a display, waits for the window
+    void start(Millis timeout = 30s);
+    // Waits for the game to end by itself (used when it is meant to fail)
+    ExitStatus waitExit(Millis timeout = 15s);
+    // Presses Escape and waits for the game to end
+    ExitStatus close(Millis timeout = 15s);
+
+    const WindowInfo& window() const { return window_; }
+    // Asks the X server for the game window's current title and size
+    WindowInfo queryWindow();
+
+    // Real input through the XTEST extension, never sent to a window directly.
+    // Pointer positions are window pixels.
+    void moveMouse(int x, int y);
+    void mouseDown(int button = 1);
+    void mouseUp(int button = 1);
+    void click(int button = 1, Millis hold = 60ms);
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+    void tap(const std::string& key, Millis hold = 60ms);
+    // A raw xdotool command chain (for the monkey): runs as one xdotool process
+    void xdotool(const std::vector<std::string>& args, Millis timeout = 30s);
+    // Lets the game run for a while (at 60 frames per second, 100 ms is six frames)
+    void settle(Millis duration = 120ms);
+
+    // Presses F12 and reads back the screenshot the game saves
+    Screenshot screenshot(Millis timeout = 8s);
+
+    bool running() { return game_.running(); }
+    pid_t pid() const { return game_.pid(); }
+    // Resident memory of the game process in KiB, from /proc
+    long residentKiB() const;
+
+    const std::filesystem::path& workDir() const { return workDir_; }
+    std::string gameStdout() const;
+    std::string gameStderr() const;
+    std::string displayName() const { return display_; }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> toolEnv() const;
+    void requireRunning(const char* what);
+    void prepareWorkDir();
+
+    GameOptions options_;
+    std::filesystem::path root_;    // temporary folder of this session
+    std::filesystem::path workDir_; // the game's working directory inside it
+    XServer x_;
+    std::string display_;
+    Child game_;
+    WindowInfo window_;
+    int nextShot_ = 0;
+};
+
+// Project paths handed in by the build
+std::filesystem::path gameBinary();
+std::filesystem::path resourcesDir();
+
+} // namespace e2e
