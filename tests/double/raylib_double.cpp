@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <deque>
 
+#include <dlfcn.h>
+
 namespace {
 
 struct State {
@@ -23,6 +25,8 @@ struct State {
     std::vector<rldouble::Draw> draws;
     rldouble::Input input;
     std::deque<rldouble::Input> scripted;
+    std::deque<int> randValues;
+    int randCalls = 0;
 };
 
 State& state() {
@@ -56,9 +60,15 @@ void pngSize(const char* path, int& w, int& h) {
 
 namespace rldouble {
 
-void reset() { state() = State{}; }
-void hold(std::set<int> keys) { state().input.keys = std::move(keys); }
-void pointAt(float x, float y) { state().input.mouse = {x, y}; }
+void reset() {
+    state() = State{};
+}
+void hold(std::set<int> keys) {
+    state().input.keys = std::move(keys);
+}
+void pointAt(float x, float y) {
+    state().input.mouse = {x, y};
+}
 void click(int button) {
     if (button == MOUSE_BUTTON_LEFT)
         state().input.leftPressed = true;
@@ -68,11 +78,28 @@ void click(int button) {
 void script(std::vector<Input> frames) {
     state().scripted.assign(frames.begin(), frames.end());
 }
-void closeAfterFrames(int frames) { state().closeAfter = frames; }
-void makeMissing(const std::string& path) { state().missing.insert(path); }
-void failWindow(bool fail) { state().failWindow = fail; }
+void scriptRand(std::vector<int> values) {
+    state().randValues.assign(values.begin(), values.end());
+}
+int randCalls() {
+    return state().randCalls;
+}
+void closeAfterFrames(int frames) {
+    state().closeAfter = frames;
+}
+void makeMissing(const std::string& path) {
+    state().missing.insert(path);
+}
+void failWindow(bool fail) {
+    state().failWindow = fail;
+}
 
-const std::vector<Draw>& draws() { return state().draws; }
+const std::vector<Draw>& draws() {
+    return state().draws;
+}
+void clearDraws() {
+    state().draws.clear();
+}
 std::vector<Draw> drawsOfFrame(int frame) {
     std::vector<Draw> out;
     for (const Draw& d : state().draws)
@@ -80,8 +107,12 @@ std::vector<Draw> drawsOfFrame(int frame) {
             out.push_back(d);
     return out;
 }
-int framesBegun() { return state().begun; }
-int framesEnded() { return state().ended; }
+int framesBegun() {
+    return state().begun;
+}
+int framesEnded() {
+    return state().ended;
+}
 int loadCount(const std::string& path) {
     auto it = state().loads.find(path);
     return it == state().loads.end() ? 0 : it->second;
@@ -96,20 +127,36 @@ std::string pathOfTexture(unsigned id) {
     auto it = state().paths.find(id);
     return it == state().paths.end() ? std::string() : it->second;
 }
-bool windowOpen() { return state().windowOpen; }
-int targetFps() { return state().fps; }
-int clearCount() { return state().clears; }
-Color lastClearColor() { return state().clearColor; }
+bool windowOpen() {
+    return state().windowOpen;
+}
+int targetFps() {
+    return state().fps;
+}
+int clearCount() {
+    return state().clears;
+}
+Color lastClearColor() {
+    return state().clearColor;
+}
 
 } // namespace rldouble
 
 // ---------------------------------------------------------------- raylib's own names
 extern "C" {
 
-void InitWindow(int, int, const char*) { state().windowOpen = !state().failWindow; }
-bool IsWindowReady(void) { return state().windowOpen; }
-void CloseWindow(void) { state().windowOpen = false; }
-void SetTargetFPS(int fps) { state().fps = fps; }
+void InitWindow(int, int, const char*) {
+    state().windowOpen = !state().failWindow;
+}
+bool IsWindowReady(void) {
+    return state().windowOpen;
+}
+void CloseWindow(void) {
+    state().windowOpen = false;
+}
+void SetTargetFPS(int fps) {
+    state().fps = fps;
+}
 
 bool WindowShouldClose(void) {
     State& s = state();
@@ -190,7 +237,9 @@ const char* TextFormat(const char* text, ...) {
     return buffer;
 }
 
-bool IsKeyDown(int key) { return state().input.keys.count(key) > 0; }
+bool IsKeyDown(int key) {
+    return state().input.keys.count(key) > 0;
+}
 
 bool IsMouseButtonPressed(int button) {
     if (button == MOUSE_BUTTON_LEFT)
@@ -198,7 +247,9 @@ bool IsMouseButtonPressed(int button) {
     return state().input.otherButtonsPressed.count(button) > 0;
 }
 
-Vector2 GetMousePosition(void) { return state().input.mouse; }
+Vector2 GetMousePosition(void) {
+    return state().input.mouse;
+}
 
 bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
     // raylib 6: the right and bottom edges are outside
@@ -208,6 +259,19 @@ bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
 bool CheckCollisionRecs(Rectangle a, Rectangle b) {
     return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height &&
            a.y + a.height > b.y;
+}
+
+int rand(void) {
+    State& s = state();
+    s.randCalls++;
+    if (!s.randValues.empty()) {
+        int v = s.randValues.front();
+        s.randValues.pop_front();
+        return v;
+    }
+    using RandFn = int (*)(void);
+    static RandFn realRand = reinterpret_cast<RandFn>(dlsym(RTLD_NEXT, "rand"));
+    return realRand();
 }
 
 } // extern "C"

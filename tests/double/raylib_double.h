@@ -14,15 +14,15 @@ namespace rldouble {
 
 struct Draw {
     enum Kind { Texture, Text } kind = Texture;
-    int frame = 0;             // which BeginDrawing/EndDrawing bracket it fell into
-    unsigned textureId = 0;    // Texture
-    std::string path;          // Texture: file the texture was loaded from ("" for id 0)
-    Rectangle source{};        // Texture
-    Vector2 position{};        // Texture
-    Color tint{};              // Texture
-    std::string text;          // Text
+    int frame = 0;              // which BeginDrawing/EndDrawing bracket it fell into
+    unsigned textureId = 0;     // Texture
+    std::string path;           // Texture: file the texture was loaded from ("" for id 0)
+    Rectangle source{};         // Texture
+    Vector2 position{};         // Texture
+    Color tint{};               // Texture
+    std::string text;           // Text
     int x = 0, y = 0, size = 0; // Text
-    Color color{};             // Text
+    Color color{};              // Text
 };
 
 // The input of one frame: keys held, pointer, and whether the left button went down
@@ -49,10 +49,16 @@ void makeMissing(const std::string& path);
 // InitWindow fails to open the window (IsWindowReady false)
 void failWindow(bool fail);
 
-const std::vector<Draw>& draws();           // every draw since reset
-std::vector<Draw> drawsOfFrame(int frame);  // draws made within one frame
-int framesBegun();                          // BeginDrawing calls so far
-int framesEnded();                          // EndDrawing calls so far
+// The standard library's rand is served from here too: scripted values first,
+// then the real generator; every call is counted
+void scriptRand(std::vector<int> values);
+int randCalls();
+
+const std::vector<Draw>& draws();          // every draw since reset
+void clearDraws();                         // forget the draws so far (long runs)
+std::vector<Draw> drawsOfFrame(int frame); // draws made within one frame
+int framesBegun();                         // BeginDrawing calls so far
+int framesEnded();                         // EndDrawing calls so far
 int loadCount(const std::string& path);
 int totalLoads();
 std::string pathOfTexture(unsigned id);

@@ -1,0 +1,156 @@
+#include "world_fixture.h"
+
+#include "app/start_up.h"
+#include "rules/game_screen.h"
+
+#include <algorithm>
+
+namespace {
+
+class GameScreenTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        buildWorld();
+        gameStarted = true;
+    }
+    std::vector<rldouble::Draw> frame() {
+        BeginDrawing();
+        gameScreen();
+        EndDrawing();
+        return rldouble::drawsOfFrame(rldouble::framesBegun());
+    }
+    // What each draw shows: a file name or the text itself
+    static std::vector<std::string> names(const std::vector<rldouble::Draw>& draws) {
+        std::vector<std::string> out;
+        for (const auto& d : draws)
+            out.push_back(d.kind == rldouble::Draw::Text ? "text:" + d.text : d.path);
+        return out;
+    }
+};
+
+TEST_F(GameScreenTest, DrawsBackToFrontWithTheTurnInTheMiddle) {
+    level = 6;
+    keyInPlay = true;
+    player.setPosition(400, 200);
+    key.setPosition(410, 230); // under the prisoner: the prompt shows
+    door.setPosition(700, 300);
+    for (int i = 0; i < 4; ++i) {
+        cops[i].setPosition(100 + 150 * i, 420);
+        cops[i].direction = {0, 0};
+        cops[i].wanderTimer = 100;
+        cops[i].spotted = true;
+        cops[i].flipped = false;
+    }
+    std::vector<std::string> want(8, "resources/ground.png");
+    for (const char* s : {"resources/door.png", "resources/lock.png", "resources/key.png",
+                          "text:You see the key... you can guess what to do"})
+        want.push_back(s);
+    for (int i = 0; i < 4; ++i)
+        want.push_back("resources/newCop.png");
+    for (int i = 0; i < 4; ++i)
+        want.push_back("resources/newAlert.png");
+    for (const char* s :
+         {"resources/neweKey.png", "resources/newPrisoner.png", "resources/newHeart.png",
+          "resources/newHeart.png", "resources/newHeart.png", "text:Score:      0"})
+        want.push_back(s);
+    EXPECT_EQ(names(frame()), want);
+}
+
+TEST_F(GameScreenTest, FloorTilesCoverTheWindowColumnsFirst) {
+    auto d = frame();
+    const float want[8][2] = {{0, 0},   {0, 300},   {300, 0}, {300, 300},
+                              {600, 0}, {600, 300}, {900, 0}, {900, 300}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FLOAT_EQ(d[static_cast<size_t>(i)].position.x, want[i][0]);
+        EXPECT_FLOAT_EQ(d[static_cast<size_t>(i)].position.y, want[i][1]);
+        EXPECT_FLOAT_EQ(d[static_cast<size_t>(i)].source.width, 303);
+    }
+    EXPECT_EQ(ground.x, 900);
+    EXPECT_EQ(ground.y, 300);
+}
+
+TEST_F(GameScreenTest, DoorIsPulledInBeforeItsBoxIsTaken) {
+    door.setPosition(880, 420);
+    frame();
+    EXPECT_EQ(door.x, 868);
+    EXPECT_EQ(door.y, 400);
+    EXPECT_FLOAT_EQ(doorBox.x, 868);
+    EXPECT_FLOAT_EQ(doorBox.y, 425);
+    EXPECT_EQ(lock.x, 868); // follows the door although no key is in play
+    EXPECT_EQ(lock.y, 400);
+}
+
+TEST_F(GameScreenTest, HintsOfTheFirstSixLevels) {
+    const char* hints[] = {"Head for the door",
+                           "Watch out for the guard!",
+                           "The guards are fast, try not to let\n them see you",
+                           "You can freeze time by holding P",
+                           "Be sparing with your time freeze; it runs out\n fast",
+                           "You see the key... you can guess what to do",
+                           nullptr};
+    for (int l = 1; l <= 7; ++l) {
+        level = l;
+        keyInPlay = false;
+        for (Cop& cop : cops)
+            cop.setPosition(860, 410), cop.direction = {0, 0}, cop.spotted = false;
+        player.setPosition(100, 100);
+        std::vector<rldouble::Draw> texts;
+        for (const auto& d : frame())
+            if (d.kind == rldouble::Draw::Text)
+                texts.push_back(d);
+        ASSERT_EQ(texts.size(), hints[l - 1] ? 2u : 1u) << "level " << l;
+        if (hints[l - 1]) {
+            EXPECT_EQ(texts[0].text, hints[l - 1]);
+            EXPECT_EQ(texts[0].x, 10);
+            EXPECT_EQ(texts[0].y, 10);
+            EXPECT_EQ(texts[0].size, 30);
+            EXPECT_EQ(texts[0].color.r, 245);
+        }
+        EXPECT_EQ(texts.back().x, 40);
+        EXPECT_EQ(texts.back().y, 500);
+        EXPECT_EQ(texts.back().size, 25);
+        EXPECT_EQ(texts.back().color.r, 230);
+    }
+}
+
+TEST_F(GameScreenTest, LevelOneDrawsNoCopAndNoKey) {
+    for (const auto& n : names(frame())) {
+        EXPECT_EQ(n.find("Cop"), std::string::npos);
+        EXPECT_NE(n, "resources/key.png");
+        EXPECT_NE(n, "resources/lock.png");
+    }
+}
+
+TEST_F(GameScreenTest, CaptureShowsInThisFramesHud) {
+    level = 2;
+    player.setPosition(400, 200);
+    cops[0].setPosition(430, 200), cops[0].direction = {0, 0}, cops[0].wanderTimer = 100;
+    auto hearts = 0;
+    for (const auto& n : names(frame()))
+        hearts += n == "resources/newHeart.png";
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(hearts, 2);
+    // With no life left no heart is drawn
+    lives = 0;
+    knockbackFrames = 0;
+    hearts = 0;
+    for (const auto& n : names(frame()))
+        hearts += n == "resources/newHeart.png";
+    EXPECT_EQ(hearts, 0);
+}
+
+TEST_F(GameScreenTest, KnockbackFramesDrawOnlyThePrisonerInTheTurn) {
+    level = 2;
+    cops[0].setPosition(700, 400), cops[0].spotted = true;
+    knockbackFrames = 10;
+    rldouble::hold({KEY_RIGHT, KEY_P, KEY_E});
+    int copX = cops[0].x;
+    auto n = names(frame());
+    EXPECT_EQ(knockbackFrames, 9);
+    EXPECT_EQ(cops[0].x, copX);
+    EXPECT_EQ(freezeTime, 300);
+    EXPECT_EQ(std::count(n.begin(), n.end(), "resources/newAlert.png"), 0);
+}
+
+} // namespace

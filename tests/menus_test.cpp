@@ -1,0 +1,147 @@
+#include "world_fixture.h"
+
+#include "app/menus.h"
+#include "app/start_up.h"
+
+namespace {
+
+class MenuTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        buildWorld();
+    }
+    // One title frame with the pointer at (x, y), clicked or not
+    void titleFrame(float x, float y, bool clicked = false) {
+        rldouble::pointAt(x, y);
+        if (clicked)
+            rldouble::click();
+        BeginDrawing();
+        titleScreen();
+        EndDrawing();
+    }
+    void gameOverFrame(float x, float y, bool clicked = false) {
+        rldouble::pointAt(x, y);
+        if (clicked)
+            rldouble::click();
+        BeginDrawing();
+        gameOverScreen();
+        EndDrawing();
+    }
+};
+
+TEST_F(MenuTest, PlayHoverBoxIncludesAllFourEdges) {
+    struct {
+        float x, y;
+        bool over;
+    } cases[] = {{230, 271, true},  {730, 354, true},  {730, 271, true},  {230, 354, true},
+                 {229, 271, false}, {731, 300, false}, {480, 270, false}, {480, 355, false},
+                 {480, 240, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        titleFrame(c.x, c.y, true);
+        EXPECT_EQ(playButton.frame, c.over ? 0 : 1) << c.x << "," << c.y;
+        EXPECT_EQ(gameStarted, c.over) << c.x << "," << c.y;
+        gameStarted = false;
+    }
+}
+
+TEST_F(MenuTest, TitleDrawsTheNameThenTheButtonInItsCurrentLook) {
+    titleFrame(480, 300);
+    auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].text, "Cell");
+    EXPECT_EQ(d[0].x, 300);
+    EXPECT_EQ(d[0].y, 50);
+    EXPECT_EQ(d[0].size, 70);
+    EXPECT_EQ(d[0].color.r, 230);
+    EXPECT_EQ(d[0].color.g, 41);
+    EXPECT_EQ(d[1].text, "Dash");
+    EXPECT_EQ(d[1].x, 400);
+    EXPECT_EQ(d[1].y, 110);
+    EXPECT_EQ(d[2].path, "resources/newPlay.png");
+    EXPECT_FLOAT_EQ(d[2].source.x, 0.0f); // hover frame already in this frame
+    EXPECT_FLOAT_EQ(d[2].position.x, 230.0f);
+    EXPECT_FLOAT_EQ(d[2].position.y, 230.0f);
+}
+
+TEST_F(MenuTest, OnlyALeftPressOverPlayCountsAndOnlyOnce) {
+    rldouble::pointAt(480, 300);
+    rldouble::click(MOUSE_BUTTON_RIGHT);
+    BeginDrawing(), titleScreen(), EndDrawing();
+    rldouble::click(MOUSE_BUTTON_MIDDLE);
+    BeginDrawing(), titleScreen(), EndDrawing();
+    EXPECT_FALSE(gameStarted);
+    // A press seen in one frame is gone in the next
+    titleFrame(480, 240, true);
+    titleFrame(480, 300);
+    EXPECT_FALSE(gameStarted);
+}
+
+TEST_F(MenuTest, ContinueLooksOneFrameLate) {
+    std::vector<int> drawnFrames;
+    for (auto [x, y] :
+         {std::pair{0.f, 0.f}, {450.f, 380.f}, {450.f, 380.f}, {0.f, 0.f}, {0.f, 0.f}}) {
+        gameOverFrame(x, y);
+        auto d = textureDraws(rldouble::drawsOfFrame(rldouble::framesBegun()));
+        ASSERT_EQ(d.size(), 1u);
+        drawnFrames.push_back(static_cast<int>(d[0].source.x) / 300);
+    }
+    EXPECT_EQ(drawnFrames, (std::vector<int>{0, 0, 1, 1, 0}));
+}
+
+TEST_F(MenuTest, ContinueHoverBoxEdges) {
+    struct {
+        float x, y;
+        bool over;
+    } cases[] = {{300, 355, true},  {600, 405, true},  {299, 380, false},
+                 {601, 380, false}, {450, 354, false}, {450, 406, false}};
+    for (const auto& c : cases) {
+        gameOverFrame(c.x, c.y);
+        EXPECT_EQ(continueButton.frame, c.over ? 1 : 0) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(MenuTest, ContinueResetsExactlyFourFields) {
+    gameStarted = true;
+    lives = -1, level = 17, score = 23000;
+    freezeTime = 12, keyInPlay = true, knockbackFrames = 25, knockbackDx = 30;
+    promptBlinkTimer = 9;
+    player.x = 500, door.x = 600, cops[3].spotted = true;
+    gameOverFrame(450, 380, true);
+    EXPECT_FALSE(gameStarted);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(freezeTime, 12);
+    EXPECT_TRUE(keyInPlay);
+    EXPECT_EQ(knockbackFrames, 25);
+    EXPECT_FLOAT_EQ(knockbackDx, 30);
+    EXPECT_EQ(promptBlinkTimer, 9);
+    EXPECT_EQ(player.x, 500);
+    EXPECT_EQ(door.x, 600);
+    EXPECT_TRUE(cops[3].spotted);
+    EXPECT_EQ(continueButton.frame, 1); // left on the hover look for the next game over
+}
+
+TEST_F(MenuTest, ScoreLineIsRightAlignedInSixCharacters) {
+    struct {
+        int score;
+        const char* text;
+    } cases[] = {{0, "Score:      0"}, {2000, "Score:   2000"}, {1234567, "Score: 1234567"}};
+    for (const auto& c : cases) {
+        score = c.score;
+        gameOverFrame(0, 0);
+        auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
+        ASSERT_GE(d.size(), 2u);
+        EXPECT_EQ(d[0].text, "Game Over!");
+        EXPECT_EQ(d[0].x, 250);
+        EXPECT_EQ(d[0].y, 170);
+        EXPECT_EQ(d[0].size, 80);
+        EXPECT_EQ(d[1].text, c.text);
+        EXPECT_EQ(d[1].x, 260);
+        EXPECT_EQ(d[1].y, 250);
+        EXPECT_EQ(d[1].size, 60);
+    }
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// Every logic test starts from a fresh World and a fresh raylib stand-in
+#pragma once
+
+#include "app/world.h"
+#include "raylib_double.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+inline void resetWorld() {
+    level = startLevel;
+    lives = startLives;
+    score = startScore;
+    freezeTime = startFreezeTime;
+    gameStarted = false;
+    keyInPlay = false;
+    knockbackFrames = 0;
+    knockbackDone = false;
+    caughtBy = 0;
+    knockbackDx = knockbackDy = copDx = copDy = 0.0f;
+    promptBlinkTimer = 0;
+    heartX = 720.0f;
+    heartY = 15.0f;
+    playerBox = doorBox = copBox = Rectangle{};
+    player = Prisoner{};
+    for (Cop& cop : cops)
+        cop = Cop{};
+    for (Sprite* s : {&ground, &plainDoor, &greenDoor, &door, &lock, &key, &keyPrompt, &playButton,
+                      &continueButton, &hearts[0], &hearts[1], &hearts[2]})
+        *s = Sprite{};
+}
+
+class WorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rldouble::reset();
+        resetWorld();
+        std::srand(1);
+    }
+};
+
+// Texture draws of one frame, in order
+inline std::vector<rldouble::Draw> textureDraws(const std::vector<rldouble::Draw>& all) {
+    std::vector<rldouble::Draw> out;
+    for (const auto& d : all)
+        if (d.kind == rldouble::Draw::Texture)
+            out.push_back(d);
+    return out;
+}
+
+inline Texture2D fakeTexture(unsigned id) {
+    Texture2D t{};
+    t.id = id;
+    return t;
+}
