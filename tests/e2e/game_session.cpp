@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +167,8 @@ pid_t spawn(const Child::Spec& spec, int outFd, int errFd) {
     }
     if (pid == 0) {
         ::setpgid(0, 0);
+        // Ends with the test, even when the test itself is killed
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::signal(SIGPIPE, SIG_DFL);
         if (spec.passFd >= 0) {
             if (spec.passFd == 3) {

@@ -36,9 +36,11 @@ TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     EXPECT_EQ(shot.file().filename(), "screenshot000.png");
     ASSERT_EQ(shot.width(), 960);
     ASSERT_EQ(shot.height(), 540);
-    // Nothing of the title screen lies left of the words or below the Play button
-    EXPECT_EQ(nonBackground(shot, {0, 0, 290, 540}), 0);
-    EXPECT_EQ(nonBackground(shot, {0, 410, 960, 130}), 0);
+    // Nothing of the title screen lies left or right of the Play button's image
+    // (230..729 across, 230..396 down) or below it
+    EXPECT_EQ(nonBackground(shot, {0, 0, 230, 540}), 0);
+    EXPECT_EQ(nonBackground(shot, {730, 0, 230, 540}), 0);
+    EXPECT_EQ(nonBackground(shot, {0, 397, 960, 143}), 0);
 
     ExitStatus status = game.close();
     EXPECT_TRUE(status.exited) << status.describe();
