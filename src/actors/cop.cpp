@@ -5,28 +5,30 @@
 
 namespace {
 
-constexpr int copWidth = 60;             // pixels
-constexpr int copHeight = 87;            // pixels
-constexpr int alertWidth = 33;           // pixels
-constexpr int alertHeight = 60;          // pixels
-constexpr int alertRise = 50;            // pixels the mark stands above the cop's top
-constexpr int walkStepFrames = 10;       // frames per walking frame while wandering
-constexpr int chaseStepFrames = 7;       // frames per walking frame while chasing
-constexpr int chaseSpeed = 2;            // pixels per frame on each moving axis
+constexpr int copWidth = 60;       // pixels
+constexpr int copHeight = 87;      // pixels
+constexpr int alertWidth = 33;     // pixels
+constexpr int alertHeight = 60;    // pixels
+constexpr int alertRise = 50;      // pixels the mark stands above the cop's top
+constexpr int walkStepFrames = 10; // frames per walking frame while wandering
+constexpr int chaseStepFrames = 7; // frames per walking frame while chasing
+constexpr int chaseSpeed = 2;      // pixels per frame on each moving axis
 constexpr int wanderMinFrames = 60;
-constexpr int wanderSpreadFrames = 20;   // wander lasts 60 to 79 frames
-constexpr int visionLength = 200;        // pixels in front of the cop
-constexpr int visionHeight = 100;        // pixels down from the cop's top
+constexpr int wanderSpreadFrames = 20; // wander lasts 60 to 79 frames
+constexpr int visionLength = 200;      // pixels in front of the cop
+constexpr int visionHeight = 100;      // pixels down from the cop's top
 
 // Placement: spots are drawn until one lies far enough from the prisoner's centre
-constexpr int placeSpreadX = 860;        // x from 40 to 899
-constexpr int placeSpreadY = 413;        // y from 40 to 452
+constexpr int placeSpreadX = 860; // x from 40 to 899
+constexpr int placeSpreadY = 413; // y from 40 to 452
 constexpr int placeFarX = 200;
 constexpr int placeFarY = 150;
-constexpr int prisonerCentreX = 30;      // half the prisoner's 60 x 94 frame
+constexpr int prisonerCentreX = 30; // half the prisoner's 60 x 94 frame
 constexpr int prisonerCentreY = 47;
 
-int randomBelow(int n) { return std::rand() % n; }
+int randomBelow(int n) {
+    return std::rand() % n;
+}
 
 } // namespace
 
@@ -39,8 +41,8 @@ void Cop::init() {
     frame = 0;
     newWander();
     animTimer = walkStepFrames;
-    alert.init("resources/newAlert.png", static_cast<float>(x), static_cast<float>(y),
-               alertWidth, alertHeight);
+    alert.init("resources/newAlert.png", static_cast<float>(x), static_cast<float>(y), alertWidth,
+               alertHeight);
 }
 
 void Cop::place(int playerX, int playerY) {
@@ -113,7 +115,9 @@ void Cop::watch(Rectangle playerBox) {
     spotted = CheckCollisionRecs(playerBox, vision);
 }
 
-void Cop::reverse() { direction = {-direction.x, -direction.y}; }
+void Cop::reverse() {
+    direction = {-direction.x, -direction.y};
+}
 
 void normalizeStep(Vector2& v) {
     float larger = std::fabs(v.x) > std::fabs(v.y) ? std::fabs(v.x) : std::fabs(v.y);

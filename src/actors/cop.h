@@ -6,11 +6,11 @@
 
 class Cop : public Sprite {
   public:
-    int wanderTimer = 0;    // frames left in the current wander direction
-    Vector2 direction{};    // pixels per frame: ±1/0 wandering, ±2/0 chasing
-    int animTimer = 0;      // frames until the next walking frame
-    bool spotted = false;   // has seen (or caught) the prisoner and chases him
-    Sprite alert;           // the mark over a chasing cop's head
+    int wanderTimer = 0;  // frames left in the current wander direction
+    Vector2 direction{};  // pixels per frame: ±1/0 wandering, ±2/0 chasing
+    int animTimer = 0;    // frames until the next walking frame
+    bool spotted = false; // has seen (or caught) the prisoner and chases him
+    Sprite alert;         // the mark over a chasing cop's head
 
     void init();
     // A random spot away from the prisoner at (playerX, playerY)

@@ -2,15 +2,17 @@
 
 namespace {
 
-constexpr int prisonerWidth = 60;   // pixels
-constexpr int prisonerHeight = 94;  // pixels
-constexpr int prisonerSpeed = 3;    // pixels per frame
-constexpr int animStepFrames = 8;   // frames per walk-cycle step
+constexpr int prisonerWidth = 60;  // pixels
+constexpr int prisonerHeight = 94; // pixels
+constexpr int prisonerSpeed = 3;   // pixels per frame
+constexpr int animStepFrames = 8;  // frames per walk-cycle step
 constexpr int standingFrame = 0;
 constexpr int firstWalkFrame = 1;
 constexpr int lastWalkFrame = 2;
 
-bool eitherKeyDown(int a, int b) { return IsKeyDown(a) || IsKeyDown(b); }
+bool eitherKeyDown(int a, int b) {
+    return IsKeyDown(a) || IsKeyDown(b);
+}
 
 // -1, 0 or +1 along one axis; opposite keys cancel out
 int axis(bool negative, bool positive) {

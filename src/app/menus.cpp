@@ -9,7 +9,9 @@ constexpr int playNormalFrame = 1;
 constexpr int continueNormalFrame = 0;
 constexpr int continueHoverFrame = 1;
 
-bool leftClicked() { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+bool leftClicked() {
+    return IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+}
 
 } // namespace
 

@@ -14,8 +14,10 @@ constexpr const char* windowTitle = "Sprint Week 12 Entry - Vorrel";
 constexpr int framesPerSecond = 60;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 
+} // namespace
+
 // The order fixes which random numbers each object draws: the cop pool first
-void initWorldObjects() {
+void buildWorld() {
     for (Cop& cop : cops)
         cop.init();
     ground.init("resources/ground.png", 0, 0, 303, 303);
@@ -32,9 +34,8 @@ void initWorldObjects() {
     playButton.init("resources/newPlay.png", 230, 230, 500, 167);
     keyPrompt.init("resources/neweKey.png", 230, 230, 25, 23);
     continueButton.init("resources/newContinue.png", 300, 330, 300, 100);
+    setupLevel(level, player, cops, door);
 }
-
-} // namespace
 
 bool startUp() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -44,8 +45,7 @@ bool startUp() {
         std::fprintf(stderr, "cell-dash: could not open the game window (no display?)\n");
         return false;
     }
-    initWorldObjects();
-    setupLevel(level, player, cops, door);
+    buildWorld();
     SetTargetFPS(framesPerSecond);
     return true;
 }

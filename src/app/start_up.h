@@ -4,5 +4,8 @@
 // Seeds rand, opens the window, builds every object of the World and lays out
 // level 1. False when the window could not be opened; nothing was loaded then
 bool startUp();
+// Every object of the World initialised and level 1 laid out, drawing from rand
+// in the game's fixed order; startUp runs it once the window is open
+void buildWorld();
 // One frame: clear, run the screen that the World's state selects, show it
 void framePass();

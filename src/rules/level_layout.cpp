@@ -14,10 +14,10 @@ struct CopCountStep {
 };
 constexpr CopCountStep copCountSteps[] = {{21, 4}, {11, 3}, {6, 2}, {1, 1}};
 
-constexpr int spawnLeft = 80;     // pixels
-constexpr int spawnSpreadX = 800; // x from 80 to 879
-constexpr int spawnTop = 80;      // pixels
-constexpr int spawnSpreadY = 380; // y from 80 to 459
+constexpr int spawnLeft = 80;         // pixels
+constexpr int spawnSpreadX = 800;     // x from 80 to 879
+constexpr int spawnTop = 80;          // pixels
+constexpr int spawnSpreadY = 380;     // y from 80 to 459
 constexpr int doorMinDistanceX = 320; // pixels between prisoner and door, across
 constexpr int firstKeyLevel = 6;
 constexpr int levelPoints = 1000;

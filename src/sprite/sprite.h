@@ -15,15 +15,15 @@ constexpr int playAreaBottom = windowHeight - playAreaMargin; // 500
 
 class Sprite {
   public:
-    bool flipped = false;         // draw from the mirrored sheet (facing left)
-    Texture2D texture{};          // normal sheet
-    Texture2D flippedTexture{};   // mirrored sheet, frames in the same cells
-    int frame = 0;                // frame index, 0 at the sheet's left edge
-    int x = 0;                    // left edge, pixels
-    int y = 0;                    // top edge, pixels
-    int width = 0;                // frame width, pixels
-    int height = 0;               // frame height, pixels
-    bool hitEdge = false;         // the last clamped draw had to move the sprite
+    bool flipped = false;       // draw from the mirrored sheet (facing left)
+    Texture2D texture{};        // normal sheet
+    Texture2D flippedTexture{}; // mirrored sheet, frames in the same cells
+    int frame = 0;              // frame index, 0 at the sheet's left edge
+    int x = 0;                  // left edge, pixels
+    int y = 0;                  // top edge, pixels
+    int width = 0;              // frame width, pixels
+    int height = 0;             // frame height, pixels
+    bool hitEdge = false;       // the last clamped draw had to move the sprite
     Color tint = RAYWHITE;
 
     // Loads the one image twice, once for each facing
