@@ -1,0 +1,304 @@
+// The pictures in resources/ as the game uses them: it cuts frames of a fixed size from the
+// left of each sheet, reads the mirrored sheets with the same source rectangles, and tiles the
+// floor every 300 pixels. The committed files must also be what tools/make-art draws, so that
+// a change to the art's source cannot be forgotten in the PNGs
+#include <raylib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path resources = "resources";
+
+// A PNG read back with raylib, as 8-bit RGBA whatever its stored format
+class Picture {
+  public:
+    explicit Picture(const fs::path& file) {
+        SetTraceLogLevel(LOG_WARNING);
+        image_ = LoadImage(file.string().c_str());
+        if (image_.data != nullptr) {
+            ImageFormat(&image_, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+        }
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() { UnloadImage(image_); }
+
+    bool loaded() const { return image_.data != nullptr; }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    Color at(int x, int y) const { return static_cast<const Color*>(image_.data)[y * width() + x]; }
+
+  private:
+    Image image_{};
+};
+
+bool samePixel(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+std::string describe(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ", " + std::to_string(c.a) + ")";
+}
+
+struct Sheet {
+    const char* file;
+    int frameWidth, frameHeight; // pixels
+    int frames;                  // frames the game shows, side by side from the left
+};
+
+// Frame sizes and counts the game reads each file with
+const Sheet sheets[] = {
+    {"newPrisoner.png", 60, 94, 3}, {"newPrisonerFlipped.png", 60, 94, 3},
+    {"newCop.png", 60, 87, 3},      {"newCopFlipped.png", 60, 87, 3},
+    {"newAlert.png", 33, 60, 1},    {"ground.png", 303, 303, 1},
+    {"door.png", 52, 100, 1},       {"doorGreen.png", 52, 100, 1},
+    {"lock.png", 52, 100, 1},       {"key.png", 50, 22, 1},
+    {"neweKey.png", 25, 23, 2},     {"newHeart.png", 43, 43, 1},
+    {"newPlay.png", 500, 167, 2},   {"newContinue.png", 300, 100, 2},
+};
+
+void PrintTo(const Sheet& sheet, std::ostream* out) {
+    *out << sheet.file;
+}
+
+bool frameHasOpaquePixel(const Picture& picture, const Sheet& sheet, int frame) {
+    for (int y = 0; y < sheet.frameHeight; ++y) {
+        for (int x = frame * sheet.frameWidth; x < (frame + 1) * sheet.frameWidth; ++x) {
+            if (picture.at(x, y).a != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class EachSheet : public testing::TestWithParam<Sheet> {};
+
+TEST_P(EachSheet, IsAPngLargeEnoughForItsFramesWithSomethingInEachFrame) {
+    const Sheet& sheet = GetParam();
+    const fs::path path = resources / sheet.file;
+    ASSERT_TRUE(fs::exists(path)) << path;
+
+    // raylib would decode other formats behind a .png name too; the game's files are PNGs
+    std::ifstream in(path, std::ios::binary);
+    std::string signature(8, '\0');
+    in.read(signature.data(), 8);
+    EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8)) << path;
+
+    const Picture picture(path);
+    ASSERT_TRUE(picture.loaded()) << path;
+    EXPECT_GE(picture.width(), sheet.frames * sheet.frameWidth) << path;
+    EXPECT_GE(picture.height(), sheet.frameHeight) << path;
+    for (int frame = 0; frame < sheet.frames; ++frame) {
+        EXPECT_TRUE(frameHasOpaquePixel(picture, sheet, frame)) << path << " frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, EachSheet, testing::ValuesIn(sheets));
+
+// ----------------------------------------------------------------------------- mirrored sheets
+
+struct MirrorPair {
+    const char* normal;
+    const char* mirrored;
+    int frameWidth;
+};
+
+TEST(MirroredSheets, HoldEachFrameMirroredWithinItsOwnCell) {
+    const MirrorPair pairs[] = {
+        {"newPrisoner.png", "newPrisonerFlipped.png", 60},
+        {"newCop.png", "newCopFlipped.png", 60},
+    };
+    for (const MirrorPair& pair : pairs) {
+        SCOPED_TRACE(pair.mirrored);
+        const Picture normal(resources / pair.normal);
+        const Picture mirrored(resources / pair.mirrored);
+        ASSERT_TRUE(normal.loaded() && mirrored.loaded());
+        ASSERT_EQ(mirrored.width(), normal.width());
+        ASSERT_EQ(mirrored.height(), normal.height());
+        int mismatches = 0;
+        bool facingChanges = false;
+        for (int y = 0; y < normal.height(); ++y) {
+            for (int x = 0; x < normal.width(); ++x) {
+                const int cellLeft = x - x % pair.frameWidth;
+                const int source = cellLeft + pair.frameWidth - 1 - x % pair.frameWidth;
+                if (!samePixel(mirrored.at(x, y), normal.at(source, y)) && mismatches++ < 3) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
+                                  << describe(mirrored.at(x, y)) << ", mirrored source (" << source
+                                  << ", " << y << ") is " << describe(normal.at(source, y));
+                }
+                facingChanges = facingChanges || !samePixel(mirrored.at(x, y), normal.at(x, y));
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        // A picture that is its own mirror image would face neither way
+        EXPECT_TRUE(facingChanges);
+    }
+}
+
+// ----------------------------------------------------------------------------- frames
+
+struct FramePair {
+    const char* file;
+    int frameWidth, frameHeight;
+    int first, second;
+};
+
+bool framesEqual(const Picture& picture, const FramePair& pair) {
+    for (int y = 0; y < pair.frameHeight; ++y) {
+        for (int x = 0; x < pair.frameWidth; ++x) {
+            if (!samePixel(picture.at(pair.first * pair.frameWidth + x, y),
+                           picture.at(pair.second * pair.frameWidth + x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(Frames, ThatTheGameAlternatesDiffer) {
+    const FramePair pairs[] = {
+        {"newPrisoner.png", 60, 94, 1, 2},   {"newCop.png", 60, 87, 1, 2},
+        {"neweKey.png", 25, 23, 0, 1},       {"newPlay.png", 500, 167, 0, 1},
+        {"newContinue.png", 300, 100, 0, 1},
+    };
+    for (const FramePair& pair : pairs) {
+        const Picture picture(resources / pair.file);
+        ASSERT_TRUE(picture.loaded()) << pair.file;
+        EXPECT_FALSE(framesEqual(picture, pair))
+            << pair.file << ": frames " << pair.first << " and " << pair.second << " are the same";
+    }
+}
+
+// ----------------------------------------------------------------------------- buttons
+
+struct Button {
+    const char* file;
+    int frameWidth, frameHeight;
+    int hoverFrame;
+};
+
+// The game reacts to the pointer only from a quarter of the height down, over half the height
+// (both ends included), so a button drawn outside that band would light up where it cannot be
+// clicked
+bool inHoverBand(const Button& button, int y) {
+    const int top = button.frameHeight / 4;
+    return y >= top && y <= top + button.frameHeight / 2;
+}
+
+long brightness(const Picture& picture, const Button& button, int frame) {
+    long sum = 0;
+    for (int y = 0; y < button.frameHeight; ++y) {
+        for (int x = frame * button.frameWidth; x < (frame + 1) * button.frameWidth; ++x) {
+            const Color c = picture.at(x, y);
+            sum += (c.r + c.g + c.b) * c.a / 255;
+        }
+    }
+    return sum;
+}
+
+TEST(Buttons, AreDrawnOnlyInTheirHoverBandAndLightUpOnTheHoverFrame) {
+    // Play shows frame 0 under the pointer, Continue frame 1
+    const Button buttons[] = {
+        {"newPlay.png", 500, 167, 0},
+        {"newContinue.png", 300, 100, 1},
+    };
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.file);
+        const Picture picture(resources / button.file);
+        ASSERT_TRUE(picture.loaded());
+        int strayPixels = 0;
+        for (int y = 0; y < button.frameHeight; ++y) {
+            for (int x = 0; x < 2 * button.frameWidth; ++x) {
+                if (!inHoverBand(button, y) && picture.at(x, y).a != 0) {
+                    ++strayPixels;
+                }
+            }
+        }
+        EXPECT_EQ(strayPixels, 0);
+        const int normalFrame = 1 - button.hoverFrame;
+        EXPECT_GT(brightness(picture, button, button.hoverFrame),
+                  brightness(picture, button, normalFrame));
+    }
+}
+
+// ----------------------------------------------------------------------------- floor
+
+TEST(Ground, CoversEverythingAndRepeatsEvery300PixelsSoTheOverlapShowsNoSeam) {
+    constexpr int step = 300;  // pixels between tiles
+    constexpr int overlap = 3; // pixels the next tile covers of this one
+    const Picture ground(resources / "ground.png");
+    ASSERT_TRUE(ground.loaded());
+    ASSERT_EQ(ground.width(), step + overlap);
+    ASSERT_EQ(ground.height(), step + overlap);
+    int seamPixels = 0;
+    int seeThrough = 0;
+    for (int y = 0; y < ground.height(); ++y) {
+        for (int x = 0; x < ground.width(); ++x) {
+            seeThrough += ground.at(x, y).a != 255 ? 1 : 0;
+            if (x >= step) {
+                seamPixels += samePixel(ground.at(x, y), ground.at(x - step, y)) ? 0 : 1;
+            }
+            if (y >= step) {
+                seamPixels += samePixel(ground.at(x, y), ground.at(x, y - step)) ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(seamPixels, 0);
+}
+
+// ----------------------------------------------------------------------------- generator
+
+// The generator's output, drawn once into a folder of its own for all the cases below
+class Generated : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("cell-dash-art-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string command =
+            std::string("\"") + MAKE_ART_PATH + "\" \"" + folder.string() + "\"";
+        exitCode = std::system(command.c_str());
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+
+    static fs::path folder;
+    static int exitCode;
+};
+
+fs::path Generated::folder;
+int Generated::exitCode = -1;
+
+TEST_F(Generated, CommittedPicturesAreWhatTheGeneratorDraws) {
+    ASSERT_EQ(exitCode, 0) << MAKE_ART_PATH << " failed";
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.file);
+        const Picture committed(resources / sheet.file);
+        const Picture fresh(folder / sheet.file);
+        ASSERT_TRUE(committed.loaded());
+        ASSERT_TRUE(fresh.loaded());
+        ASSERT_EQ(committed.width(), fresh.width());
+        ASSERT_EQ(committed.height(), fresh.height());
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x) {
+                differing += samePixel(committed.at(x, y), fresh.at(x, y)) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ; regenerate with make-art resources";
+    }
+}
+
+} // namespace
