@@ -15,11 +15,13 @@ namespace {
 namespace pal = palette;
 
 struct ButtonLook {
-    Color light, face, side;
+    Color light, face, lowerFace, side;
 };
 
-const ButtonLook normalLook = {pal::buttonLight, pal::button, pal::buttonShade};
-const ButtonLook hoverLook = {pal::buttonHoverLight, pal::buttonHover, pal::buttonHoverShade};
+const ButtonLook normalLook = {pal::buttonLight, pal::button, brighten(pal::button, -14),
+                               pal::buttonShade};
+const ButtonLook hoverLook = {pal::buttonHoverLight, pal::buttonHover,
+                              brighten(pal::buttonHover, -14), pal::buttonHoverShade};
 
 struct ButtonShape {
     std::string_view word;
@@ -46,13 +48,20 @@ PixelGrid drawButtonFace(const ButtonShape& shape, bool hovered) {
     grid.fillRoundRect(1, faceTop + shape.radius, innerWidth, bottom - faceTop - shape.radius,
                        shape.radius, look.side);
     grid.fillRoundRect(1, faceTop, innerWidth, faceHeight, shape.radius, look.face);
+    // The lower third of the face turns away from the light
+    const int lowerBand = faceHeight / 3;
+    grid.fillRoundRect(1, faceTop + faceHeight - lowerBand, innerWidth, lowerBand, shape.radius,
+                       look.lowerFace);
+    grid.fillRect(1 + shape.radius, faceTop + faceHeight - lowerBand, innerWidth - 2 * shape.radius,
+                  1, look.face);
     grid.fillRect(1 + shape.radius, faceTop + 1, innerWidth - 2 * shape.radius, 1, look.light);
 
-    // Bolts at both ends, like the ones on the cell doors
+    // Two bolts at each end, like the ones on the cell doors
     for (const int boltX : {1 + shape.radius + 1, cellsWide - 1 - shape.radius - 3}) {
-        const int boltY = faceTop + faceHeight / 2 - 1;
-        grid.fillRect(boltX, boltY, 2, 2, look.side);
-        grid.set(boltX, boltY, look.light);
+        for (const int boltY : {faceTop + 3, faceTop + faceHeight - 5}) {
+            grid.fillRect(boltX, boltY, 2, 2, look.side);
+            grid.set(boltX, boltY, look.light);
+        }
     }
 
     // Lettering with its own contour and a shadow one cell below, centred on the face

@@ -326,12 +326,12 @@ const Figure cop = {
         {'u', pal::uniformShade},
         {'B', pal::leather},
         {'b', pal::gold},
-        {'P', pal::uniformShade},
-        {'p', pal::uniformDeep},
+        {'P', pal::trousers},
+        {'p', pal::trousersShade},
     },
     {
-        {'P', pal::uniformShade},
-        {'p', pal::uniformDeep},
+        {'P', pal::trousers},
+        {'p', pal::trousersShade},
         {'F', pal::leather},
         {'f', pal::capPeak},
         {'A', pal::uniform},
@@ -340,8 +340,8 @@ const Figure cop = {
         {'s', pal::skinShade},
     },
     {
-        {'P', pal::uniformDeep},
-        {'p', pal::capPeak},
+        {'P', pal::trousersShade},
+        {'p', pal::trousersDeep},
         {'F', pal::capPeak},
         {'f', pal::capPeak},
         {'A', pal::uniformShade},
@@ -363,15 +363,17 @@ const PixelMap exclamation = {
     "lRRRRRr", //
     "lRRRRRr", //
     "lRRRRRr", //
-    ".RRRRr.", //
+    "lRRRRRr", //
     ".lRRRr.", //
     ".lRRRr.", //
     ".lRRRr.", //
-    "..RRr..", //
-    "..RRr..", //
-    "..RRr..", //
+    ".lRRRr.", //
     "..lRr..", //
-    "..lrr..", //
+    "..lRr..", //
+    "..lRr..", //
+    "..lRr..", //
+    "..rrr..", //
+    ".......", //
     ".......", //
     ".......", //
     "..lRr..", //
@@ -394,7 +396,7 @@ Image drawAlert() {
     constexpr int width = 33, height = 60; // screen pixels
     const Legend red = {{'R', pal::alarm}, {'r', pal::alarmShade}, {'l', pal::alarmLight}};
     PixelGrid mark(16, 30);
-    mark.stamp(exclamation, red, 5, 3);
+    mark.stamp(exclamation, red, 5, 2);
     mark.outline(pal::ink);
     // A yellow rim outside the contour keeps the mark readable on the dark uniforms too
     mark.outline(pal::alarmGlow);

@@ -1,4 +1,5 @@
-// The blocky capital letters of the buttons: 5 x 7 cells each, one cell apart
+// The bold blocky capitals of the buttons: 7 cells high, stems two cells wide, letters one
+// cell apart
 #pragma once
 
 #include "pixel_grid.h"
@@ -7,7 +8,6 @@
 
 namespace art {
 
-constexpr int glyphWidth = 5;  // cells
 constexpr int glyphHeight = 7; // cells
 constexpr int glyphGap = 1;    // cells between two letters
 
