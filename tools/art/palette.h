@@ -70,7 +70,7 @@ constexpr Color paintDeep{38, 76, 50, 255};
 
 constexpr Color concrete{126, 126, 120, 255};
 constexpr Color concreteShade{112, 112, 108, 255};
-constexpr Color concreteJoint{92, 92, 90, 255};
+constexpr Color concreteJoint{100, 100, 97, 255};
 
 constexpr Color keyLight{244, 240, 232, 255};
 constexpr Color keyFace{206, 204, 212, 255};
