@@ -197,7 +197,7 @@ const Figure prisoner = {
         "....ssSSSss....", //
         ".....ssss......", //
     },
-    // O jumpsuit, L its lit side, o its shade, d the deepest folds, W name tag, n its number
+    // O jumpsuit, L its lit side, o its shade, W name tag, n its number
     {
         "...LOOOOOOOo..", //
         "..LOOOOOOOOOo.", //
@@ -235,7 +235,6 @@ const Figure prisoner = {
         {'O', pal::jumpsuit},
         {'L', pal::jumpsuitLight},
         {'o', pal::jumpsuitShade},
-        {'d', pal::jumpsuitDeep},
         {'W', pal::tag},
         {'n', pal::ink},
     },
