@@ -50,7 +50,10 @@ std::string readFile(const fs::path& file) {
 // The last lines of a log, for failure messages
 std::string tail(const std::string& text, std::size_t lines = 15) {
     std::size_t pos = text.size();
-    for (std::size_t n = 0; n <= lines && pos > 0; ++n) {
+    for (std::size_t n = 0; n <= lines; ++n) {
+        if (pos == 0) {
+            return text;
+        }
         pos = text.rfind('\n', pos - 1);
         if (pos == std::string::npos) {
             return text;
@@ -290,11 +293,13 @@ void Child::stop(Millis grace) {
 }
 
 ToolResult runTool(const std::vector<std::string>& argv,
-                   const std::vector<std::pair<std::string, std::string>>& env, Millis timeout) {
+                   const std::vector<std::pair<std::string, std::string>>& env, Millis timeout,
+                   const fs::path& workDir) {
     Pipe out;
     Child::Spec spec;
     spec.argv = argv;
     spec.setEnv = env;
+    spec.workDir = workDir;
     int errFd = openOutput({});
     pid_t pid;
     try {
@@ -577,7 +582,9 @@ void GameSession::xdotool(const std::vector<std::string>& args, Millis timeout) 
 }
 
 void GameSession::moveMouse(int x, int y) {
-    xdotool({"mousemove", "--sync", std::to_string(window_.x + x), std::to_string(window_.y + y)});
+    // No --sync: it waits for a motion that never comes when the pointer is
+    // already there. The X server keeps the order of all input events anyway.
+    xdotool({"mousemove", std::to_string(window_.x + x), std::to_string(window_.y + y)});
 }
 
 void GameSession::mouseDown(int button) {

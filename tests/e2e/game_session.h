@@ -70,7 +70,7 @@ struct ToolResult {
 };
 ToolResult runTool(const std::vector<std::string>& argv,
                    const std::vector<std::pair<std::string, std::string>>& env,
-                   Millis timeout = 10s);
+                   Millis timeout = 10s, const std::filesystem::path& workDir = {});
 
 // An Xvfb server on the first free display number from a per-process start point
 class XServer {

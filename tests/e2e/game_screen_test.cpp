@@ -1,0 +1,210 @@
+// The game screen of the real game in runs whose clock starts at a known time,
+// so that the game's own layout code says where the prisoner, the door and the
+// cop stand: the first frame of level 1, walking, the door, and the time freeze.
+#include "game_session.h"
+#include "known_layout.h"
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace e2e {
+namespace {
+
+const Area kWholeWindow{0, 0, 960, 540};
+const char* const kStart = "2026-01-01 12:00:00";
+constexpr int kPrisonerWidth = 60, kPrisonerHeight = 94;
+
+// A frame of level 1 (or 2), as the game draws it back to front
+Scene levelScene(const LevelLayout& layout, bool facingLeft, const char* hint, const char* score) {
+    Scene s;
+    s.floor(resource("ground.png"));
+    s.sprite(resource(layout.greenDoor ? "doorGreen.png" : "door.png"), 0, 52, 100, layout.door.x,
+             layout.door.y);
+    // The hint is RAYWHITE on the floor: rendered on black to pick out its pixels
+    s.text(referenceText({{hint, 10, 10, 30, kRaywhite}}, Color{0, 0, 0, 255}), kRaywhite,
+           {0, 0, 960, 120});
+    s.sprite(resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, kPrisonerWidth,
+             kPrisonerHeight, layout.prisoner.x, layout.prisoner.y);
+    for (int x : {763, 806, 849}) {
+        s.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+    }
+    s.text(referenceText({{score, 40, 500, 25, kRed}}, kRaywhite), kRed, {0, 480, 960, 60});
+    return s;
+}
+
+class GameScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        layouts = knownLayout(seedAt(kStart));
+        GameOptions options;
+        options.fakeStart = kStart;
+        game = std::make_unique<GameSession>(options);
+        game->start();
+        game->moveMouse(480, 300);
+        game->click();
+        game->moveMouse(5, 5);
+        game->settle();
+    }
+    void TearDown() override {
+        if (game->running()) {
+            ExitStatus status = game->close();
+            EXPECT_EQ(status.code, 0) << status.describe();
+        }
+    }
+
+    // Where the standing prisoner is, searched around a spot, on the sheet of
+    // his facing
+    Match prisonerNear(const Screenshot& shot, Spot around, bool facingLeft, int reach = 40) {
+        return locate(shot, resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
+                      kPrisonerWidth, kPrisonerHeight,
+                      {around.x - reach, around.y - reach, 2 * reach + 1, 2 * reach + 1});
+    }
+
+    // Holds a key for about this many frames and lets the prisoner come to a stand
+    void walk(const std::string& key, int frames) {
+        game->tap(key, Millis(frames * 1000 / 60));
+        game->settle(250ms);
+    }
+
+    // Walks from the level-1 spot onto the door: down or up to its height
+    // first, then across to stand over it
+    void walkOntoTheDoor() {
+        const LevelLayout& one = layouts[0];
+        int dy = one.door.y - one.prisoner.y;
+        if (dy != 0) {
+            walk(dy > 0 ? "Down" : "Up", std::abs(dy) / 3);
+        }
+        int dx = one.door.x - one.prisoner.x;
+        walk(dx > 0 ? "Right" : "Left", std::abs(dx) / 3);
+    }
+
+    std::vector<LevelLayout> layouts;
+    std::unique_ptr<GameSession> game;
+};
+
+TEST_F(GameScreen, PlayShowsLevelOneExactlyAsItsLayoutPutsIt) {
+    Screenshot shot = game->screenshot();
+    const LevelLayout& one = layouts[0];
+    EXPECT_EQ(mismatches(shot, levelScene(one, false, "Head for the door", "Score:      0"),
+                         kWholeWindow),
+              0);
+}
+
+TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWalls) {
+    struct Step {
+        const char* key;
+        int dx, dy; // per frame
+        bool facingLeft;
+    };
+    // Each key in turn, from wherever the last one left him; up and down keep
+    // the facing of the last sideways step
+    const Step steps[] = {
+        {"Left", -3, 0, true}, {"Right", 3, 0, false}, {"a", -3, 0, true},  {"d", 3, 0, false},
+        {"Up", 0, -3, false},  {"Down", 0, 3, false},  {"w", 0, -3, false}, {"s", 0, 3, false},
+    };
+    Spot at = layouts[0].prisoner;
+    // Room for the first steps of 20 frames, 60 pixels, to the left and up
+    ASSERT_TRUE(at.x >= 100 && at.y >= 100);
+    for (const Step& step : steps) {
+        walk(step.key, 20);
+        Spot expected{at.x + 20 * step.dx, at.y + 20 * step.dy};
+        Screenshot shot = game->screenshot();
+        Match m = prisonerNear(shot, expected, step.facingLeft, 20);
+        ASSERT_EQ(m.misses, 0) << step.key << ": no prisoner facing "
+                               << (step.facingLeft ? "left" : "right") << " near (" << expected.x
+                               << ", " << expected.y << ")";
+        // A held key lasts a frame or two more or less than asked
+        EXPECT_NEAR(m.x, expected.x, 3 * 3) << step.key;
+        EXPECT_NEAR(m.y, expected.y, 3 * 3) << step.key;
+        EXPECT_TRUE(step.dx == 0 ? m.x == at.x : m.y == at.y) << step.key << " moved him sideways";
+        at = {m.x, m.y};
+    }
+
+    // Long walks end at the play area's edges, 40 pixels inside the window;
+    // each is held some 15 frames longer than the way there takes
+    walk("Left", (at.x - 40) / 3 + 15);
+    walk("Up", (at.y - 40) / 3 + 15);
+    Screenshot corner = game->screenshot();
+    Match m = prisonerNear(corner, {40, 40}, true, 3);
+    EXPECT_EQ(m.misses, 0);
+    EXPECT_EQ(m.x, 40);
+    EXPECT_EQ(m.y, 40);
+    walk("Right", (860 - 40) / 3 + 15);
+    walk("Down", (406 - 40) / 3 + 15);
+    Screenshot other = game->screenshot();
+    m = prisonerNear(other, {920 - kPrisonerWidth, 500 - kPrisonerHeight}, false, 3);
+    EXPECT_EQ(m.misses, 0);
+    EXPECT_EQ(m.x, 860);
+    EXPECT_EQ(m.y, 406);
+}
+
+TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
+    walkOntoTheDoor();
+    Screenshot atDoor = game->screenshot();
+    const LevelLayout& one = layouts[0];
+    bool facingLeft = one.door.x < one.prisoner.x;
+    Match prisoner = prisonerNear(atDoor, one.door, facingLeft, 15);
+    ASSERT_EQ(prisoner.misses, 0) << "the prisoner is not on the door";
+    // The E prompt stands over him, in one of its two frames
+    Match prompt0 = locate(atDoor, resource("neweKey.png"), 0, 25, 23,
+                           {prisoner.x + 17, prisoner.y - 30, 1, 1});
+    Match prompt1 = locate(atDoor, resource("neweKey.png"), 1, 25, 23,
+                           {prisoner.x + 17, prisoner.y - 30, 1, 1});
+    EXPECT_TRUE(prompt0.misses == 0 || prompt1.misses == 0) << "no E prompt over the prisoner";
+
+    game->tap("e");
+    game->settle();
+    Screenshot two = game->screenshot();
+    const LevelLayout& next = layouts[1];
+    ASSERT_EQ(next.cops.size(), 1u);
+    // He keeps facing the way he walked onto the door
+    Scene expected = levelScene(next, facingLeft, "Watch out for the guard!", "Score:   1000");
+    // All but the cop, who has walked off his spot since
+    Spot cop = next.cops[0].at;
+    int copMisses = mismatches(two, expected, {cop.x - 90, cop.y - 90, 240, 267});
+    EXPECT_EQ(mismatches(two, expected, kWholeWindow) - copMisses, 0);
+    Match copMatch{};
+    for (const char* sheet : {"newCop.png", "newCopFlipped.png"}) {
+        for (int frame = 0; frame < 3; ++frame) {
+            Match m = locate(two, resource(sheet), frame, 60, 87, {cop.x - 30, cop.y - 30, 61, 61});
+            if (copMatch.opaque == 0 || m.misses < copMatch.misses) {
+                copMatch = m;
+            }
+        }
+    }
+    EXPECT_EQ(copMatch.misses, 0) << "no cop near (" << cop.x << ", " << cop.y << ")";
+}
+
+TEST_F(GameScreen, HoldingPFreezesTheCopWhoWalksOnOnceItIsReleased) {
+    walkOntoTheDoor();
+    // The cop of level 2 starts walking at once and keeps on for over a second
+    const CopStart& cop = layouts[1].cops.at(0);
+    ASSERT_TRUE(cop.dx != 0 || cop.dy != 0);
+    ASSERT_GE(cop.wanderFrames, 60);
+
+    game->xdotool({"keydown", "e", "sleep", "0.060", "keyup", "e", "keydown", "p"});
+    game->settle(150ms);
+    Screenshot first = game->screenshot();
+    game->settle(400ms);
+    Screenshot later = game->screenshot();
+    game->keyUp("p");
+    game->settle(300ms);
+    Screenshot released = game->screenshot();
+
+    int changed = 0, moved = 0;
+    for (int y = 0; y < 540; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            changed += near(first.at(x, y), later.at(x, y), 0) ? 0 : 1;
+            moved += near(later.at(x, y), released.at(x, y), 0) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(changed, 0) << "the picture changed while P was held";
+    EXPECT_GT(moved, 100) << "the cop did not walk on after P";
+}
+
+} // namespace
+} // namespace e2e

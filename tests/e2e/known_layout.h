@@ -1,0 +1,34 @@
+// The layout of a run whose calendar clock starts at a known time: the game
+// seeds rand with that time, so its own layout code, run by the probe on the
+// same seed, says where everything stands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Spot {
+    int x = 0, y = 0;
+};
+
+struct CopStart {
+    Spot at;
+    int dx = 0, dy = 0;   // wander direction, pixels per frame
+    int wanderFrames = 0; // frames left in it
+};
+
+struct LevelLayout {
+    int level = 0;
+    Spot prisoner;
+    Spot door;
+    bool greenDoor = false;
+    std::vector<CopStart> cops;
+};
+
+// The seed of a run started at this UTC time ("YYYY-MM-DD hh:mm:ss")
+unsigned seedAt(const std::string& utc);
+// Levels 1 and 2 for a seed
+std::vector<LevelLayout> knownLayout(unsigned seed);
+
+} // namespace e2e

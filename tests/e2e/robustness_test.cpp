@@ -1,0 +1,147 @@
+// Starts that go wrong: no X server to open the window on, no resources folder,
+// and a broken or missing image. The game must either say so and stop, or play
+// on without the picture; it must never crash.
+#include "game_session.h"
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+const Area kWholeWindow{0, 0, 960, 540};
+
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The title screen with an invisible Play button: the two words alone
+Scene wordsOnly() {
+    Scene s;
+    s.text(referenceText({{"Cell", 300, 50, 70, kRed}, {"Dash", 400, 110, 70, kRed}}, kRaywhite),
+           kRed, kWholeWindow);
+    return s;
+}
+
+// The red score line of a fresh game, as raylib draws it
+const Screenshot& freshScoreLine() {
+    return referenceText({{"Score:      0", 40, 500, 25, kRed}}, kRaywhite);
+}
+
+int scoreLineMisses(const Screenshot& shot) {
+    Scene s;
+    s.text(freshScoreLine(), kRed, {0, 490, 960, 50});
+    int misses = 0;
+    // Only the text's own pixels: the floor around it may be anything
+    for (int y = 490; y < 540; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            bool inkExpected = near(s.at(x, y), kRed, 0);
+            bool ink = near(shot.at(x, y), kRed, 0);
+            misses += inkExpected != ink ? 1 : 0;
+        }
+    }
+    return misses;
+}
+
+TEST(Robustness, WithoutAnXServerItSaysSoOnOneLineAndExitsNonZero) {
+    GameOptions options;
+    options.withDisplay = false;
+    GameSession game(options);
+    game.start();
+    ExitStatus status = game.waitExit();
+
+    EXPECT_TRUE(status.exited) << status.describe();
+    EXPECT_NE(status.code, 0);
+    EXPECT_FALSE(status.coreDumped);
+    auto lines = nonEmptyLines(game.gameStderr());
+    ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << game.gameStderr();
+    EXPECT_NE(lines[0].find("window"), std::string::npos) << lines[0];
+}
+
+TEST(Robustness, WithoutTheResourcesFolderTheTitleShowsAndTheInvisiblePlayStillWorks) {
+    GameOptions options;
+    options.resources = GameOptions::Resources::Missing;
+    GameSession game(options);
+    game.start();
+
+    game.moveMouse(480, 300);
+    game.settle();
+    Screenshot title = game.screenshot();
+    EXPECT_EQ(mismatches(title, wordsOnly(), kWholeWindow), 0);
+
+    game.click();
+    game.settle();
+    // The game screen: every picture is missing, the score line is not
+    Screenshot playing = game.screenshot();
+    EXPECT_EQ(scoreLineMisses(playing), 0);
+    EXPECT_EQ(countColour(playing, kRed, {290, 40, 300, 150}), 0) << "the title words still show";
+
+    // The invisible prisoner walks without trouble
+    game.tap("Right", 300ms);
+    game.tap("Up", 300ms);
+    ExitStatus status = game.close();
+    EXPECT_EQ(status.code, 0) << status.describe();
+}
+
+struct BrokenImage {
+    const char* name;
+    bool remove;
+    std::string bytes; // written in place of the image unless removed
+};
+
+std::string truncatedPlay() {
+    std::ostringstream s;
+    s << std::ifstream(resourcesDir() / "newPlay.png", std::ios::binary).rdbuf();
+    return s.str().substr(0, s.str().size() / 2);
+}
+
+class BrokenPlayImage : public ::testing::TestWithParam<BrokenImage> {};
+
+TEST_P(BrokenPlayImage, LeavesTheButtonInvisibleAndTheGamePlaysOn) {
+    const BrokenImage& broken = GetParam();
+    GameOptions options;
+    if (broken.remove) {
+        options.removeFiles = {"resources/newPlay.png"};
+    } else {
+        options.writeFiles = {{"resources/newPlay.png", broken.bytes}};
+    }
+    GameSession game(options);
+    game.start();
+
+    game.moveMouse(480, 300);
+    game.settle();
+    Screenshot title = game.screenshot();
+    EXPECT_EQ(mismatches(title, wordsOnly(), kWholeWindow), 0);
+
+    game.click();
+    game.settle();
+    Screenshot playing = game.screenshot();
+    EXPECT_EQ(scoreLineMisses(playing), 0);
+    ExitStatus status = game.close();
+    EXPECT_EQ(status.code, 0) << status.describe();
+    // raylib says which file it could not use
+    EXPECT_NE(game.gameStdout().find("newPlay.png"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, BrokenPlayImage,
+                         ::testing::Values(BrokenImage{"Missing", true, ""},
+                                           BrokenImage{"Truncated", false, truncatedPlay()},
+                                           BrokenImage{"NotAPng", false,
+                                                       "this is a text file, not a picture\n"},
+                                           BrokenImage{"Empty", false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
