@@ -9,13 +9,19 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    // Only errors, not a line per saved file
+    SetTraceLogLevel(LOG_WARNING);
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        Image icon = art::drawIcon();
+        bool saved = ExportImage(icon, argv[2]);
+        UnloadImage(icon);
+        return saved ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER | --icon ICON_FILE\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
-    // Only errors, not a line per saved file
-    SetTraceLogLevel(LOG_WARNING);
     try {
         bool allSaved = true;
         for (art::Artwork& artwork : art::drawAllArtwork()) {

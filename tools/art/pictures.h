@@ -31,6 +31,9 @@ Image drawKeyPrompt();
 Image drawPlayButton();
 Image drawContinueButton();
 
+// The desktop icon, 64 x 64 (icon.cpp); not one of the game's pictures
+Image drawIcon();
+
 // The sheet with every frame of `sheet` mirrored within its own cell, frame order kept
 Image mirrorFrames(const Image& sheet, int frameWidth);
 
