@@ -11,22 +11,20 @@ class MenuTest : public WorldTest {
         WorldTest::SetUp();
         buildWorld();
     }
-    // One title frame with the pointer at (x, y), clicked or not
-    void titleFrame(float x, float y, bool clicked = false) {
+    // One frame of a menu screen with the pointer at (x, y), clicked or not
+    static void menuFrame(void (*screen)(), float x, float y, bool clicked) {
         rldouble::pointAt(x, y);
         if (clicked)
             rldouble::click();
         BeginDrawing();
-        titleScreen();
+        screen();
         EndDrawing();
     }
+    void titleFrame(float x, float y, bool clicked = false) {
+        menuFrame(titleScreen, x, y, clicked);
+    }
     void gameOverFrame(float x, float y, bool clicked = false) {
-        rldouble::pointAt(x, y);
-        if (clicked)
-            rldouble::click();
-        BeginDrawing();
-        gameOverScreen();
-        EndDrawing();
+        menuFrame(gameOverScreen, x, y, clicked);
     }
 };
 
