@@ -89,8 +89,8 @@ TEST_F(CopTest, ChaseStepsTowardsThePrisoner) {
         float wantX, wantY;
         int flipped; // -1 unchanged
     } cases[] = {
-        {100, 50, 2, 2, 0},    {100, 49, 2, 0, 0}, {-30, 90, 0, 2, -1},
-        {-90, -90, -2, -2, 1}, {0, 0, 0, 0, -1},
+        {100, 50, 2, 2, 0},   {100, 49, 2, 0, 0},    {-30, 90, 0, 2, -1},
+        {-50, 100, -2, 2, 1}, {-90, -90, -2, -2, 1}, {0, 0, 0, 0, -1},
     };
     for (const auto& c : cases) {
         for (bool startFlipped : {false, true}) {
@@ -225,9 +225,9 @@ TEST_F(CopTest, StandingCopShowsFrameZeroAndStepsAtOnceWhenItMoves) {
 TEST(CopHelpers, NormalizeStepRoundsHalfAwayFromZero) {
     struct {
         Vector2 in, want;
-    } cases[] = {{{100, 50}, {1, 1}}, {{100, 49}, {1, 0}}, {{-100, -50}, {-1, -1}},
-                 {{-30, 90}, {0, 1}}, {{7, 7}, {1, 1}},    {{0, 0}, {0, 0}},
-                 {{0, -5}, {0, -1}}};
+    } cases[] = {{{100, 50}, {1, 1}}, {{100, 49}, {1, 0}},  {{-100, -50}, {-1, -1}},
+                 {{-30, 90}, {0, 1}}, {{-45, 90}, {-1, 1}}, {{7, 7}, {1, 1}},
+                 {{0, 0}, {0, 0}},    {{0, -5}, {0, -1}}};
     for (auto c : cases) {
         normalizeStep(c.in);
         EXPECT_FLOAT_EQ(c.in.x, c.want.x);
