@@ -17,7 +17,9 @@ struct ClampCase {
     bool wantHitEdge;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpriteClamp : public ::testing::TestWithParam<ClampCase> {
   protected:

@@ -6,11 +6,11 @@ namespace art {
 
 namespace {
 
-constexpr int iconSize = 64;      // pixels, the hicolor 64x64 size
-constexpr int portraitTop = 2;    // rows of the prisoner frame above his hair
-constexpr int barWidth = 4;       // pixels
+constexpr int iconSize = 64;            // pixels, the hicolor 64x64 size
+constexpr int portraitTop = 2;          // rows of the prisoner frame above his hair
+constexpr int barWidth = 4;             // pixels
 constexpr int barLefts[] = {6, 22, 50}; // pixels; the face stays clear between them
-constexpr int frameWidth = 60;    // the prisoner's frame, pixels
+constexpr int frameWidth = 60;          // the prisoner's frame, pixels
 
 } // namespace
 
