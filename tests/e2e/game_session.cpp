@@ -493,6 +493,11 @@ void GameSession::start(Millis timeout) {
                                                {"FAKETIME", "@" + *options_.fakeStart},
                                                {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                                {"TZ", "UTC"}});
+        // A sanitizer build wants its runtime first among the preloads; libfaketime
+        // before it is harmless
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string merged = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+        spec.setEnv.push_back({"ASAN_OPTIONS", merged + "verify_asan_link_order=0"});
     }
     spec.setEnv.insert(spec.setEnv.end(), options_.env.begin(), options_.env.end());
     game_ = Child(spec);

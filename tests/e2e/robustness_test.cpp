@@ -107,6 +107,11 @@ std::string truncatedPlay() {
     return s.str().substr(0, s.str().size() / 2);
 }
 
+// Named in test output by its case alone
+void PrintTo(const BrokenImage& broken, std::ostream* out) {
+    *out << broken.name;
+}
+
 class BrokenPlayImage : public ::testing::TestWithParam<BrokenImage> {};
 
 TEST_P(BrokenPlayImage, LeavesTheButtonInvisibleAndTheGamePlaysOn) {
