@@ -82,6 +82,68 @@ class GameScreen : public ::testing::Test {
         walk(dx > 0 ? "Right" : "Left", std::abs(dx) / 3);
     }
 
+    // The cop of level 2, searched around a spot in all his frames and facings
+    Match copNear(const Screenshot& shot, Spot around, int reach) {
+        Match best{};
+        for (const char* sheet : {"newCop.png", "newCopFlipped.png"}) {
+            for (int frame = 0; frame < 3; ++frame) {
+                Match m =
+                    locate(shot, resource(sheet), frame, 60, 87,
+                           {around.x - reach, around.y - reach, 2 * reach + 1, 2 * reach + 1});
+                if (best.opaque == 0 || m.misses < best.misses) {
+                    best = m;
+                }
+            }
+        }
+        return best;
+    }
+
+    // Opens level 2 and, with the cop frozen by P, walks the prisoner right
+    // onto him; releasing P then lets the cop catch him, and the cop, who has
+    // seen him now, keeps chasing him until no life is left
+    void beCaughtUntilGameOver() {
+        walkOntoTheDoor();
+        game->xdotool({"keydown", "e", "sleep", "0.060", "keyup", "e", "keydown", "p"});
+        game->settle(150ms);
+        Screenshot frozen = game->screenshot();
+        const LevelLayout& two = layouts[1];
+        Match cop = copNear(frozen, two.cops.at(0).at, 30);
+        ASSERT_EQ(cop.misses, 0) << "no cop near his spot on level 2";
+        int dy = cop.y - 2 - two.prisoner.y, dx = cop.x - two.prisoner.x;
+        // The freeze lasts 300 frames for the whole run
+        ASSERT_LT((std::abs(dx) + std::abs(dy)) / 3, 270);
+        walk(dy > 0 ? "Down" : "Up", std::abs(dy) / 3);
+        walk(dx > 0 ? "Right" : "Left", std::abs(dx) / 3);
+        Screenshot onCop = game->screenshot();
+        for (int x : {763, 806, 849}) {
+            Scene heart;
+            heart.floor(resource("ground.png"));
+            heart.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+            ASSERT_EQ(mismatches(onCop, heart, {x, 15, 43, 25}), 0)
+                << "a life was lost in the freeze";
+        }
+        game->keyUp("p");
+        for (auto deadline = std::chrono::steady_clock::now() + 30s;;) {
+            game->settle(300ms);
+            Screenshot shot = game->screenshot();
+            if (mismatches(shot, gameOverScene(), {240, 160, 500, 100}) == 0) {
+                return;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no game over within 30 s";
+        }
+    }
+
+    // The game-over screen after a game that reached level 2, Continue normal
+    static Scene gameOverScene(int continueFrame = 0) {
+        Scene s;
+        s.text(referenceText(
+                   {{"Game Over!", 250, 170, 80, kRed}, {"Score:   1000", 260, 250, 60, kRed}},
+                   kRaywhite),
+               kRed, kWholeWindow);
+        s.sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
+        return s;
+    }
+
     std::vector<LevelLayout> layouts;
     std::unique_ptr<GameSession> game;
 };
@@ -167,16 +229,7 @@ TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
     Spot cop = next.cops[0].at;
     int copMisses = mismatches(two, expected, {cop.x - 90, cop.y - 90, 240, 267});
     EXPECT_EQ(mismatches(two, expected, kWholeWindow) - copMisses, 0);
-    Match copMatch{};
-    for (const char* sheet : {"newCop.png", "newCopFlipped.png"}) {
-        for (int frame = 0; frame < 3; ++frame) {
-            Match m = locate(two, resource(sheet), frame, 60, 87, {cop.x - 30, cop.y - 30, 61, 61});
-            if (copMatch.opaque == 0 || m.misses < copMatch.misses) {
-                copMatch = m;
-            }
-        }
-    }
-    EXPECT_EQ(copMatch.misses, 0) << "no cop near (" << cop.x << ", " << cop.y << ")";
+    EXPECT_EQ(copNear(two, cop, 30).misses, 0) << "no cop near (" << cop.x << ", " << cop.y << ")";
 }
 
 TEST_F(GameScreen, HoldingPFreezesTheCopWhoWalksOnOnceItIsReleased) {
@@ -204,6 +257,55 @@ TEST_F(GameScreen, HoldingPFreezesTheCopWhoWalksOnOnceItIsReleased) {
     }
     EXPECT_EQ(changed, 0) << "the picture changed while P was held";
     EXPECT_GT(moved, 100) << "the cop did not walk on after P";
+}
+
+TEST_F(GameScreen, CapturesEndInGameOverWithTheScoreAndEscapeEndsItThere) {
+    beCaughtUntilGameOver();
+    if (HasFatalFailure()) {
+        return;
+    }
+    Screenshot shot = game->screenshot();
+    EXPECT_EQ(mismatches(shot, gameOverScene(), kWholeWindow), 0);
+    // TearDown closes the game with Escape and wants exit code 0
+}
+
+TEST_F(GameScreen, ContinueLeadsToTheTitleAndPlayStartsAFreshGame) {
+    beCaughtUntilGameOver();
+    if (HasFatalFailure()) {
+        return;
+    }
+    game->moveMouse(450, 380);
+    game->settle();
+    EXPECT_EQ(mismatches(game->screenshot(), gameOverScene(1), kWholeWindow), 0)
+        << "Continue does not show its hover frame";
+    game->click();
+    game->settle();
+    Scene title;
+    title.text(
+        referenceText({{"Cell", 300, 50, 70, kRed}, {"Dash", 400, 110, 70, kRed}}, kRaywhite), kRed,
+        kWholeWindow);
+    title.sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+    EXPECT_EQ(mismatches(game->screenshot(), title, kWholeWindow), 0) << "no title screen";
+
+    game->moveMouse(480, 300);
+    game->click();
+    game->moveMouse(5, 5);
+    game->settle(600ms);
+    // Level 1 again with three lives and no score. The prisoner and the door
+    // stand where the lost game left them, so only the bands above and below
+    // the play area are compared: hint, hearts and score line
+    Scene fresh;
+    fresh.floor(resource("ground.png"));
+    fresh.text(referenceText({{"Head for the door", 10, 10, 30, kRaywhite}}, Color{0, 0, 0, 255}),
+               kRaywhite, {0, 0, 960, 120});
+    for (int x : {763, 806, 849}) {
+        fresh.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+    }
+    fresh.text(referenceText({{"Score:      0", 40, 500, 25, kRed}}, kRaywhite), kRed,
+               {0, 480, 960, 60});
+    Screenshot playing = game->screenshot();
+    EXPECT_EQ(mismatches(playing, fresh, {0, 0, 960, 40}), 0);
+    EXPECT_EQ(mismatches(playing, fresh, {0, 500, 960, 40}), 0);
 }
 
 } // namespace

@@ -458,9 +458,11 @@ GameSession::~GameSession() {
     game_.stop();
     x_.stop();
     bool failed = std::uncaught_exceptions() > 0 || ::testing::Test::HasFailure();
+    const char* keep = std::getenv("CELLDASH_E2E_KEEP");
     std::error_code ec;
-    if (failed) {
-        std::fprintf(stderr, "e2e: kept the failed run's folder %s\n", root_.c_str());
+    if (failed || (keep != nullptr && *keep != '\0' && *keep != '0')) {
+        std::fprintf(stderr, "e2e: kept the %srun's folder %s\n", failed ? "failed " : "",
+                     root_.c_str());
     } else {
         fs::remove_all(root_, ec);
     }

@@ -2,7 +2,9 @@
 // through real X input events (xdotool), reading back what it shows through
 // its F12 screenshots. Every wait is bounded: a hung game or X server fails the
 // test with an exception instead of hanging the run. Only processes started
-// here are ever signalled, each through its own process group.
+// here are ever signalled, each through its own process group. A run's folder
+// (the game's working directory with its screenshots, and the logs) is kept
+// when the test fails, or always with CELLDASH_E2E_KEEP=1.
 #pragma once
 
 #include <raylib.h>
