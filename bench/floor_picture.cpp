@@ -6,7 +6,11 @@
 // an image. The cops move as the game's chasing cops do and are sent back the
 // same way, so the picture changes as the game's does.
 //
-//   floor-picture [--level N] [--cops N] [frame clock options]
+// With --own-textures every cop, every alert mark and every heart draws from a
+// texture of its own, as in the game, which takes raylib's batching away: the
+// same picture at the cost the game's design of one texture per object sets.
+//
+//   floor-picture [--level N] [--cops N] [--own-textures] [frame clock options]
 #include "frame_clock.h"
 #include "staging.h"
 
@@ -55,10 +59,21 @@ const char* const hints[] = {"Head for the door",
 
 Texture2D images[ImageCount];
 
-void draw(Image image, int frame, int width, int height, int x, int y) {
+void draw(Texture2D texture, int frame, int width, int height, int x, int y) {
     Rectangle source{static_cast<float>(frame * width), 0.0f, static_cast<float>(width),
                      static_cast<float>(height)};
-    DrawTextureRec(images[image], source, {static_cast<float>(x), static_cast<float>(y)}, RAYWHITE);
+    DrawTextureRec(texture, source, {static_cast<float>(x), static_cast<float>(y)}, RAYWHITE);
+}
+void draw(Image image, int frame, int width, int height, int x, int y) {
+    draw(images[image], frame, width, height, x, y);
+}
+
+// One texture for each of `count` objects: the shared one, or each its own load
+std::vector<Texture2D> texturesFor(Image image, int count, bool own) {
+    std::vector<Texture2D> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(own ? LoadTexture(imageFiles[image]) : images[image]);
+    return out;
 }
 
 struct ChasingCop {
@@ -75,12 +90,15 @@ int chaseStep(int d, int larger) {
 int main(int argc, char** argv) {
     int level = 1;
     int copCount = 0;
+    bool ownTextures = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
             level = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--cops") == 0 && i + 1 < argc)
             copCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--own-textures") == 0)
+            ownTextures = true;
         else
             rest.push_back(argv[i]);
     }
@@ -93,6 +111,9 @@ int main(int argc, char** argv) {
     InitWindow(960, 540, "same-picture floor");
     for (int i = 0; i < ImageCount; ++i)
         images[i] = LoadTexture(imageFiles[i]);
+    const std::vector<Texture2D> copSheets = texturesFor(CopFlipped, copCount, ownTextures);
+    const std::vector<Texture2D> alertSheets = texturesFor(Alert, copCount, ownTextures);
+    const std::vector<Texture2D> heartSheets = texturesFor(Heart, 3, ownTextures);
     SetTargetFPS(60);
 
     std::vector<ChasingCop> cops;
@@ -115,10 +136,11 @@ int main(int argc, char** argv) {
         if (level >= 1 && level <= 6)
             DrawText(hints[level - 1], 10, 10, 30, RAYWHITE);
         int walkFrame = static_cast<int>(frameNumber / 7 % 2) + 1;
-        for (const ChasingCop& cop : cops)
-            draw(CopFlipped, walkFrame, 60, 87, cop.x, cop.y);
-        for (ChasingCop& cop : cops) {
-            draw(Alert, 0, 33, 60, cop.x + 60 / 7, cop.y - 50);
+        for (std::size_t i = 0; i < cops.size(); ++i)
+            draw(copSheets[i], walkFrame, 60, 87, cops[i].x, cops[i].y);
+        for (std::size_t i = 0; i < cops.size(); ++i) {
+            ChasingCop& cop = cops[i];
+            draw(alertSheets[i], 0, 33, 60, cop.x + 60 / 7, cop.y - 50);
             int dx = staging::prisonerX - cop.x;
             int dy = staging::prisonerY - cop.y;
             int larger = std::max(std::abs(dx), std::abs(dy));
@@ -129,7 +151,7 @@ int main(int argc, char** argv) {
         }
         draw(Prisoner, 0, 60, 94, staging::prisonerX, staging::prisonerY);
         for (int i = 0; i < 3; ++i)
-            draw(Heart, 0, 43, 43, 763 + 43 * i, 15);
+            draw(heartSheets[static_cast<std::size_t>(i)], 0, 43, 43, 763 + 43 * i, 15);
         DrawText(TextFormat("Score: %6i", 0), 40, 500, 25, RED);
         EndDrawing();
 
@@ -140,5 +162,5 @@ int main(int argc, char** argv) {
         frameNumber += 1;
     }
     CloseWindow();
-    return frameclock::report("floor") ? 0 : 1;
+    return frameclock::report(ownTextures ? "floor-own-textures" : "floor") ? 0 : 1;
 }
