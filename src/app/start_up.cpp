@@ -8,11 +8,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr const char* windowTitle = "Sprint Week 12 Entry - Vorrel";
 constexpr int framesPerSecond = 60;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
+// The software renderer frees and takes back megabytes in every frame with many
+// cops on screen; keeping up to this much freed memory in the heap, instead of
+// giving it back to the system at once, spares some 2000 page faults a frame
+constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
 
 } // namespace
 
@@ -38,6 +44,9 @@ void buildWorld() {
 }
 
 bool startUp() {
+#ifdef M_TRIM_THRESHOLD
+    mallopt(M_TRIM_THRESHOLD, keptFreeHeap);
+#endif
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     InitWindow(windowWidth, windowHeight, windowTitle);
     // Textures need the window's graphics context: without it there is no game
