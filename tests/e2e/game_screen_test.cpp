@@ -100,20 +100,28 @@ class GameScreen : public ::testing::Test {
 
     // Opens level 2 and, with the cop frozen by P, walks the prisoner right
     // onto him; releasing P then lets the cop catch him, and the cop, who has
-    // seen him now, keeps chasing him until no life is left
+    // seen him now, keeps chasing him until no life is left. The freeze lasts
+    // 300 frames for the whole run, so E, P and the walk go in one chain of
+    // input, aimed at the cop's spot from the layout: he walks only for the few
+    // frames before P
     void beCaughtUntilGameOver() {
         walkOntoTheDoor();
-        game->xdotool({"keydown", "e", "sleep", "0.060", "keyup", "e", "keydown", "p"});
-        game->settle(150ms);
-        Screenshot frozen = game->screenshot();
         const LevelLayout& two = layouts[1];
-        Match cop = copNear(frozen, two.cops.at(0).at, 30);
-        ASSERT_EQ(cop.misses, 0) << "no cop near his spot on level 2";
+        Spot cop = two.cops.at(0).at;
         int dy = cop.y - 2 - two.prisoner.y, dx = cop.x - two.prisoner.x;
-        // The freeze lasts 300 frames for the whole run
-        ASSERT_LT((std::abs(dx) + std::abs(dy)) / 3, 270);
-        walk(dy > 0 ? "Down" : "Up", std::abs(dy) / 3);
-        walk(dx > 0 ? "Right" : "Left", std::abs(dx) / 3);
+        ASSERT_LT((std::abs(dx) + std::abs(dy)) / 3, 250);
+        auto held = [](int pixels) { return std::to_string(std::abs(pixels) / 3 / 60.0); };
+        game->xdotool({"keydown", "e",
+                       "sleep",   "0.060",
+                       "keyup",   "e",
+                       "keydown", "p",
+                       "keydown", dy > 0 ? "Down" : "Up",
+                       "sleep",   held(dy),
+                       "keyup",   dy > 0 ? "Down" : "Up",
+                       "keydown", dx > 0 ? "Right" : "Left",
+                       "sleep",   held(dx),
+                       "keyup",   dx > 0 ? "Right" : "Left"});
+        game->settle(100ms);
         Screenshot onCop = game->screenshot();
         for (int x : {763, 806, 849}) {
             Scene heart;

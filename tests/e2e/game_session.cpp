@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -472,7 +473,7 @@ std::vector<std::pair<std::string, std::string>> GameSession::toolEnv() const {
     return {{"DISPLAY", display_}};
 }
 
-void GameSession::start(Millis timeout) {
+void GameSession::start(Millis timeout, bool awaitFrames) {
     auto deadline = Clock::now() + timeout;
     if (options_.withDisplay) {
         x_.start(root_ / "xvfb.log");
@@ -538,6 +539,12 @@ void GameSession::start(Millis timeout) {
             asked = true;
         }
         std::this_thread::sleep_for(50ms);
+    }
+
+    // F12 is only seen at the end of a frame
+    if (awaitFrames) {
+        auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+        fs::remove(screenshot(std::max(left, Millis(8s))).file());
     }
 }
 

@@ -142,7 +142,10 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     // Starts the X server and the game; with a display, waits for the window
-    void start(Millis timeout = 30s);
+    // and, unless told not to, for the frame loop to run: the window shows while
+    // the game is still loading its images, and a click that waits in the queue
+    // until then would be taken in together with its release, and lost
+    void start(Millis timeout = 30s, bool awaitFrames = true);
     // Waits for the game to end by itself (used when it is meant to fail)
     ExitStatus waitExit(Millis timeout = 15s);
     // Presses Escape and waits for the game to end

@@ -25,7 +25,8 @@ int nonBackground(const Screenshot& shot, Area a) {
 
 TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     GameSession game;
-    game.start();
+    // No F12 before this test's own
+    game.start(30s, false);
 
     WindowInfo w = game.queryWindow();
     EXPECT_EQ(w.title, GameSession::kTitle);
