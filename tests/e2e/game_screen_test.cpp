@@ -50,7 +50,7 @@ class GameScreen : public ::testing::Test {
         game->settle();
     }
     void TearDown() override {
-        if (game->running()) {
+        if (game && game->running()) {
             ExitStatus status = game->close();
             EXPECT_EQ(status.code, 0) << status.describe();
         }
