@@ -690,6 +690,19 @@ ExitStatus GameSession::close(Millis timeout) {
     return *status;
 }
 
+ExitStatus GameSession::closeByButton(Millis timeout) {
+    requireRunning("closing the window");
+    auto sent = runTool({CELLDASH_CLOSE_WINDOW, window_.id}, toolEnv());
+    if (!sent.status.exited || sent.status.code != 0) {
+        fail("could not ask the window to close: " + sent.status.describe());
+    }
+    auto status = game_.wait(timeout);
+    if (!status) {
+        fail("the game did not end within " + seconds(timeout) + " s of its close button");
+    }
+    return *status;
+}
+
 long GameSession::residentKiB() const {
     std::ifstream in("/proc/" + std::to_string(game_.pid()) + "/status");
     for (std::string line; std::getline(in, line);) {

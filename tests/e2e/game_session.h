@@ -150,6 +150,9 @@ class GameSession {
     ExitStatus waitExit(Millis timeout = 15s);
     // Presses Escape and waits for the game to end
     ExitStatus close(Millis timeout = 15s);
+    // Clicks the window's close button, as a window manager would pass it on,
+    // and waits for the game to end
+    ExitStatus closeByButton(Millis timeout = 15s);
 
     const WindowInfo& window() const { return window_; }
     // Asks the X server for the game window's current title and size

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 namespace e2e {
 namespace {
 
@@ -44,6 +48,22 @@ TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     EXPECT_EQ(nonBackground(shot, {0, 397, 960, 143}), 0);
 
     ExitStatus status = game.close();
+    EXPECT_TRUE(status.exited) << status.describe();
+    EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
+
+    // The game writes nothing of its own: only raylib's screenshot joined the
+    // resources in its working directory
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(game.workDir())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"resources", "screenshot000.png"}));
+}
+
+TEST(Window, ItsCloseButtonEndsTheGameWithExitCodeZero) {
+    GameSession game;
+    game.start();
+    ExitStatus status = game.closeByButton();
     EXPECT_TRUE(status.exited) << status.describe();
     EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
 }
