@@ -9,6 +9,7 @@
 // CELLDASH_SOAK_SECONDS sets the length (scripts/soak runs it for half an hour),
 // CELLDASH_SOAK_SEED replays the input of an earlier run.
 #include "game_session.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -112,10 +114,23 @@ class Monkey {
     }
 
     void move(std::vector<std::string>& chain, int* events) {
-        // Anywhere in the window, now and then on its left or right edge
+        // Anywhere in the window, now and then on its left or right edge, and
+        // often onto the hover box of Play or Continue, so that the monkey
+        // gets past the menus
         int x = pick(0, 959), y = pick(0, 539);
-        if (pick(0, 4) == 0) {
+        switch (pick(0, 9)) {
+        case 0:
             x = pick(0, 1) * 959;
+            break;
+        case 1:
+        case 2:
+            x = pick(230, 730), y = pick(271, 354);
+            break;
+        case 3:
+            x = pick(300, 600), y = pick(355, 405);
+            break;
+        default:
+            break;
         }
         chain.insert(chain.end(),
                      {"mousemove", std::to_string(originX_ + x), std::to_string(originY_ + y)});
@@ -132,6 +147,26 @@ class Monkey {
     std::mt19937 random_;
     int originX_, originY_;
 };
+
+// Which screens the F12 presses of the monkey caught, as a figure of how far it
+// got: the title and game-over screens are cleared to RAYWHITE, the game screen
+// is covered by its floor, and only the game-over screen has red in the middle
+// of its "Game Over!" line
+std::string screensSeen(const std::filesystem::path& folder) {
+    int title = 0, playing = 0, over = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        Screenshot shot(entry.path());
+        bool cleared = countColour(shot, kRaywhite, {0, 0, 20, 20}) == 400;
+        // The G of "Game Over!", where the title screen has nothing
+        bool red = countColour(shot, kRed, {250, 190, 40, 40}) > 50;
+        (cleared ? (red ? over : title) : playing) += 1;
+    }
+    return std::to_string(title) + " title, " + std::to_string(playing) + " game and " +
+           std::to_string(over) + " game-over screens";
+}
 
 TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
     const long seconds = envNumber("CELLDASH_SOAK_SECONDS", 60);
@@ -215,6 +250,7 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
     ::testing::Test::RecordProperty("input_events", events);
     ::testing::Test::RecordProperty("resident_kib_after_warm_up", static_cast<int>(settledKiB));
     ::testing::Test::RecordProperty("resident_kib_at_end", static_cast<int>(endKiB));
+    std::printf("soak: the monkey's screenshots show %s\n", screensSeen(game.workDir()).c_str());
 
     EXPECT_TRUE(status.exited) << status.describe();
     EXPECT_EQ(status.code, 0) << status.describe();
