@@ -15,6 +15,10 @@ namespace e2e {
 namespace {
 
 const Area kWholeWindow{0, 0, 960, 540};
+// The layout of this start leaves the prisoner room to walk up and left, and
+// gives level 2 a cop who walks from the start and stands within the freeze's
+// reach; the cases check that before they rely on it. Should a change to the
+// layout code take that away, another start time will do
 const char* const kStart = "2026-01-01 12:00:00";
 constexpr int kPrisonerWidth = 60, kPrisonerHeight = 94;
 
