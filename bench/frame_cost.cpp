@@ -43,8 +43,10 @@ void GameFrame(benchmark::State& state) {
     const int stagedLevel = static_cast<int>(state.range(0));
     stageWorld(stagedLevel, modeOf(state));
     int sinceStaging = 0;
+    std::size_t drawsPerFrame = 0;
     for (auto _ : state) {
         framePass();
+        drawsPerFrame = rldouble::draws().size();
         rldouble::clearDraws();
         if (++sinceStaging == restageEvery) {
             state.PauseTiming();
@@ -56,6 +58,7 @@ void GameFrame(benchmark::State& state) {
     if (lives != startLives || level != stagedLevel)
         state.SkipWithError("the staged scene changed: a capture or a level change happened");
     state.counters["cops"] = activeCopCount(stagedLevel);
+    state.counters["draws"] = static_cast<double>(drawsPerFrame);
 }
 
 void StandInDraws(benchmark::State& state) {
@@ -77,6 +80,7 @@ void StandInDraws(benchmark::State& state) {
         }
         rldouble::clearDraws();
     }
+    state.counters["cops"] = activeCopCount(static_cast<int>(state.range(0)));
     state.counters["draws"] = static_cast<double>(frame.size());
 }
 
