@@ -101,10 +101,7 @@ TEST_F(GameScreenTest, HintsOfTheFirstSixLevels) {
                 texts.push_back(d);
         ASSERT_EQ(texts.size(), hints[l - 1] ? 2u : 1u) << "level " << l;
         if (hints[l - 1]) {
-            EXPECT_EQ(texts[0].text, hints[l - 1]);
-            EXPECT_EQ(texts[0].x, 10);
-            EXPECT_EQ(texts[0].y, 10);
-            EXPECT_EQ(texts[0].size, 30);
+            expectText(texts[0], hints[l - 1], 10, 10, 30);
             EXPECT_EQ(texts[0].color.r, 245);
         }
         EXPECT_EQ(texts.back().x, 40);

@@ -47,10 +47,7 @@ TEST_F(MenuTest, TitleDrawsTheNameThenTheButtonInItsCurrentLook) {
     titleFrame(480, 300);
     auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0].text, "Cell");
-    EXPECT_EQ(d[0].x, 300);
-    EXPECT_EQ(d[0].y, 50);
-    EXPECT_EQ(d[0].size, 70);
+    expectText(d[0], "Cell", 300, 50, 70);
     EXPECT_EQ(d[0].color.r, 230);
     EXPECT_EQ(d[0].color.g, 41);
     EXPECT_EQ(d[1].text, "Dash");
@@ -131,14 +128,8 @@ TEST_F(MenuTest, ScoreLineIsRightAlignedInSixCharacters) {
         gameOverFrame(0, 0);
         auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
         ASSERT_GE(d.size(), 2u);
-        EXPECT_EQ(d[0].text, "Game Over!");
-        EXPECT_EQ(d[0].x, 250);
-        EXPECT_EQ(d[0].y, 170);
-        EXPECT_EQ(d[0].size, 80);
-        EXPECT_EQ(d[1].text, c.text);
-        EXPECT_EQ(d[1].x, 260);
-        EXPECT_EQ(d[1].y, 250);
-        EXPECT_EQ(d[1].size, 60);
+        expectText(d[0], "Game Over!", 250, 170, 80);
+        expectText(d[1], c.text, 260, 250, 60);
     }
 }
 

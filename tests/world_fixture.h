@@ -49,6 +49,14 @@ inline std::vector<rldouble::Draw> textureDraws(const std::vector<rldouble::Draw
     return out;
 }
 
+// A text draw with these words, top-left corner and font size
+inline void expectText(const rldouble::Draw& d, const std::string& text, int x, int y, int size) {
+    EXPECT_EQ(d.text, text);
+    EXPECT_EQ(d.x, x);
+    EXPECT_EQ(d.y, y);
+    EXPECT_EQ(d.size, size);
+}
+
 inline Texture2D fakeTexture(unsigned id) {
     Texture2D t{};
     t.id = id;

@@ -137,9 +137,9 @@ struct Pipe {
 };
 
 // The child's side of a spawn, with its standard output going to an open descriptor
-pid_t spawn(const Child::Spec& spec, int outFd, int errFd) {
-    std::set<std::string> drop(spec.unsetEnv.begin(), spec.unsetEnv.end());
-    for (const auto& kv : spec.setEnv) {
+pid_t spawn(const Child::Launch& launch, int outFd, int errFd) {
+    std::set<std::string> drop(launch.unsetEnv.begin(), launch.unsetEnv.end());
+    for (const auto& kv : launch.setEnv) {
         drop.insert(kv.first);
     }
     std::vector<std::string> envStrings;
@@ -149,7 +149,7 @@ pid_t spawn(const Child::Spec& spec, int outFd, int errFd) {
             envStrings.push_back(entry);
         }
     }
-    for (const auto& kv : spec.setEnv) {
+    for (const auto& kv : launch.setEnv) {
         envStrings.push_back(kv.first + "=" + kv.second);
     }
     std::vector<char*> envp;
@@ -157,7 +157,7 @@ pid_t spawn(const Child::Spec& spec, int outFd, int errFd) {
         envp.push_back(s.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> args = spec.argv;
+    std::vector<std::string> args = launch.argv;
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -174,17 +174,17 @@ pid_t spawn(const Child::Spec& spec, int outFd, int errFd) {
         // Ends with the test, even when the test itself is killed
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::signal(SIGPIPE, SIG_DFL);
-        if (spec.passFd >= 0) {
-            if (spec.passFd == 3) {
+        if (launch.passFd >= 0) {
+            if (launch.passFd == 3) {
                 ::fcntl(3, F_SETFD, 0);
             } else {
-                ::dup2(spec.passFd, 3);
+                ::dup2(launch.passFd, 3);
             }
         }
         ::dup2(inFd, 0);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
-        if (!spec.workDir.empty() && ::chdir(spec.workDir.c_str()) != 0) {
+        if (!launch.workDir.empty() && ::chdir(launch.workDir.c_str()) != 0) {
             ::_exit(126);
         }
         ::execvpe(argv[0], argv.data(), envp.data());
@@ -222,11 +222,11 @@ std::string ExitStatus::describe() const {
 
 // ---------------------------------------------------------------- Child
 
-Child::Child(const Spec& spec) {
-    int outFd = openOutput(spec.stdoutFile);
-    int errFd = openOutput(spec.stderrFile);
+Child::Child(const Launch& launch) {
+    int outFd = openOutput(launch.stdoutFile);
+    int errFd = openOutput(launch.stderrFile);
     try {
-        pid_ = spawn(spec, outFd, errFd);
+        pid_ = spawn(launch, outFd, errFd);
     } catch (...) {
         ::close(outFd);
         ::close(errFd);
@@ -297,14 +297,14 @@ ToolResult runTool(const std::vector<std::string>& argv,
                    const std::vector<std::pair<std::string, std::string>>& env, Millis timeout,
                    const fs::path& workDir) {
     Pipe out;
-    Child::Spec spec;
-    spec.argv = argv;
-    spec.setEnv = env;
-    spec.workDir = workDir;
+    Child::Launch launch;
+    launch.argv = argv;
+    launch.setEnv = env;
+    launch.workDir = workDir;
     int errFd = openOutput({});
     pid_t pid;
     try {
-        pid = spawn(spec, out.write, errFd);
+        pid = spawn(launch, out.write, errFd);
     } catch (...) {
         ::close(errFd);
         throw;
@@ -341,16 +341,16 @@ void XServer::start(const fs::path& logFile, Millis timeout) {
             continue;
         }
         Pipe ready;
-        Child::Spec spec;
-        spec.argv = {"Xvfb",        ":" + std::to_string(n),
-                     "-screen",     "0",
-                     "1280x720x24", "-nolisten",
-                     "tcp",         "-noreset",
-                     "-displayfd",  "3"};
-        spec.stdoutFile = logFile;
-        spec.stderrFile = logFile;
-        spec.passFd = ready.write;
-        Child server(spec);
+        Child::Launch launch;
+        launch.argv = {"Xvfb",        ":" + std::to_string(n),
+                       "-screen",     "0",
+                       "1280x720x24", "-nolisten",
+                       "tcp",         "-noreset",
+                       "-displayfd",  "3"};
+        launch.stdoutFile = logFile;
+        launch.stderrFile = logFile;
+        launch.passFd = ready.write;
+        Child server(launch);
         ready.closeWrite();
         // Xvfb writes its display number to fd 3 once it accepts clients, and
         // closes it without a word when the number turned out to be in use
@@ -482,28 +482,28 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
         display_ = ":" + std::to_string(unusedDisplayNumber());
     }
 
-    Child::Spec spec;
-    spec.argv = {gameBinary().string()};
-    spec.workDir = workDir_;
-    spec.stdoutFile = root_ / "game.out";
-    spec.stderrFile = root_ / "game.err";
-    spec.setEnv = {{"DISPLAY", display_}};
-    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
+    Child::Launch launch;
+    launch.argv = {gameBinary().string()};
+    launch.workDir = workDir_;
+    launch.stdoutFile = root_ / "game.out";
+    launch.stderrFile = root_ / "game.err";
+    launch.setEnv = {{"DISPLAY", display_}};
+    launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
     if (options_.fakeStart) {
         // libfaketime moves the calendar clock only; the frame pacing runs on the
         // monotonic clock, which it leaves alone
-        spec.setEnv.insert(spec.setEnv.end(), {{"LD_PRELOAD", CELLDASH_FAKETIME_LIB},
-                                               {"FAKETIME", "@" + *options_.fakeStart},
-                                               {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                                               {"TZ", "UTC"}});
+        launch.setEnv.insert(launch.setEnv.end(), {{"LD_PRELOAD", CELLDASH_FAKETIME_LIB},
+                                                   {"FAKETIME", "@" + *options_.fakeStart},
+                                                   {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                                                   {"TZ", "UTC"}});
         // A sanitizer build wants its runtime first among the preloads; libfaketime
         // before it is harmless
         const char* asan = std::getenv("ASAN_OPTIONS");
         std::string merged = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
-        spec.setEnv.push_back({"ASAN_OPTIONS", merged + "verify_asan_link_order=0"});
+        launch.setEnv.push_back({"ASAN_OPTIONS", merged + "verify_asan_link_order=0"});
     }
-    spec.setEnv.insert(spec.setEnv.end(), options_.env.begin(), options_.env.end());
-    game_ = Child(spec);
+    launch.setEnv.insert(launch.setEnv.end(), options_.env.begin(), options_.env.end());
+    game_ = Child(launch);
     if (!options_.withDisplay) {
         return;
     }
@@ -674,20 +674,20 @@ Screenshot GameSession::screenshot(Millis timeout) {
 }
 
 ExitStatus GameSession::waitExit(Millis timeout) {
+    return waitExitAfter(timeout, "");
+}
+
+ExitStatus GameSession::waitExitAfter(Millis timeout, const std::string& cause) {
     auto status = game_.wait(timeout);
     if (!status) {
-        fail("the game did not end within " + seconds(timeout) + " s");
+        fail("the game did not end within " + seconds(timeout) + " s" + cause);
     }
     return *status;
 }
 
 ExitStatus GameSession::close(Millis timeout) {
     tap("Escape");
-    auto status = game_.wait(timeout);
-    if (!status) {
-        fail("the game did not end within " + seconds(timeout) + " s of Escape");
-    }
-    return *status;
+    return waitExitAfter(timeout, " of Escape");
 }
 
 ExitStatus GameSession::closeByButton(Millis timeout) {
@@ -696,11 +696,7 @@ ExitStatus GameSession::closeByButton(Millis timeout) {
     if (!sent.status.exited || sent.status.code != 0) {
         fail("could not ask the window to close: " + sent.status.describe());
     }
-    auto status = game_.wait(timeout);
-    if (!status) {
-        fail("the game did not end within " + seconds(timeout) + " s of its close button");
-    }
-    return *status;
+    return waitExitAfter(timeout, " of its close button");
 }
 
 long GameSession::residentKiB() const {

@@ -34,7 +34,7 @@ struct ExitStatus {
 // A child in a process group of its own; killed (group-wide) when destroyed
 class Child {
   public:
-    struct Spec {
+    struct Launch {
         std::vector<std::string> argv;
         std::vector<std::pair<std::string, std::string>> setEnv;
         std::vector<std::string> unsetEnv;
@@ -45,7 +45,7 @@ class Child {
     };
 
     Child() = default;
-    explicit Child(const Spec& spec);
+    explicit Child(const Launch& launch);
     Child(Child&& other) noexcept;
     Child& operator=(Child&& other) noexcept;
     Child(const Child&) = delete;
@@ -188,6 +188,8 @@ class GameSession {
   private:
     std::vector<std::pair<std::string, std::string>> toolEnv() const;
     void requireRunning(const char* what);
+    // waitExit, naming what should have ended the game ("" or " of Escape") on a timeout
+    ExitStatus waitExitAfter(Millis timeout, const std::string& cause);
     void prepareWorkDir();
 
     GameOptions options_;

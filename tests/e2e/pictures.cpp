@@ -203,13 +203,13 @@ const Screenshot& referenceText(const std::vector<Text>& texts, Color background
     }
 
     fs::remove(folder / "reference.png");
-    Child::Spec spec;
-    spec.argv = args;
-    spec.setEnv = {{"DISPLAY", server.name()}};
-    spec.workDir = folder;
-    spec.stdoutFile = folder / "reference.log";
-    spec.stderrFile = folder / "reference.log";
-    Child renderer(spec);
+    Child::Launch launch;
+    launch.argv = args;
+    launch.setEnv = {{"DISPLAY", server.name()}};
+    launch.workDir = folder;
+    launch.stdoutFile = folder / "reference.log";
+    launch.stderrFile = folder / "reference.log";
+    Child renderer(launch);
     auto status = renderer.wait(20s);
     if (!status || !status->exited || status->code != 0) {
         throw std::runtime_error("the text reference renderer failed: " +

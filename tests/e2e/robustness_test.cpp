@@ -70,12 +70,10 @@ TEST(Robustness, WithoutAnXServerItSaysSoOnOneLineAndExitsNonZero) {
     EXPECT_NE(lines[0].find("window"), std::string::npos) << lines[0];
 }
 
-TEST(Robustness, WithoutTheResourcesFolderTheTitleShowsAndTheInvisiblePlayStillWorks) {
-    GameOptions options;
-    options.resources = GameOptions::Resources::Missing;
-    GameSession game(options);
-    game.start();
-
+// With the Play image unusable the title shows its words alone, a click in the
+// hover box still starts the game, and the game screen shows its score line.
+// Returns that game screen
+Screenshot clickInvisiblePlay(GameSession& game) {
     game.moveMouse(480, 300);
     game.settle();
     Screenshot title = game.screenshot();
@@ -83,9 +81,17 @@ TEST(Robustness, WithoutTheResourcesFolderTheTitleShowsAndTheInvisiblePlayStillW
 
     game.click();
     game.settle();
-    // The game screen: every picture is missing, the score line is not
     Screenshot playing = game.screenshot();
     EXPECT_EQ(scoreLineMisses(playing), 0);
+    return playing;
+}
+
+TEST(Robustness, WithoutTheResourcesFolderTheTitleShowsAndTheInvisiblePlayStillWorks) {
+    GameOptions options;
+    options.resources = GameOptions::Resources::Missing;
+    GameSession game(options);
+    game.start();
+    Screenshot playing = clickInvisiblePlay(game);
     EXPECT_EQ(countColour(playing, kRed, {290, 40, 300, 150}), 0) << "the title words still show";
 
     // The invisible prisoner walks without trouble
@@ -124,16 +130,7 @@ TEST_P(BrokenPlayImage, LeavesTheButtonInvisibleAndTheGamePlaysOn) {
     }
     GameSession game(options);
     game.start();
-
-    game.moveMouse(480, 300);
-    game.settle();
-    Screenshot title = game.screenshot();
-    EXPECT_EQ(mismatches(title, wordsOnly(), kWholeWindow), 0);
-
-    game.click();
-    game.settle();
-    Screenshot playing = game.screenshot();
-    EXPECT_EQ(scoreLineMisses(playing), 0);
+    clickInvisiblePlay(game);
     ExitStatus status = game.close();
     EXPECT_EQ(status.code, 0) << status.describe();
     // raylib says which file it could not use
