@@ -57,6 +57,8 @@ TEST_F(CopTest, PlaceMirrorsASpotNearOnOneAxis) {
         {{60, 360}, 100, 400},           // (100, 400): far on both axes, stays
         {{460, 260, 60, 360}, 100, 400}, // (500, 300) is too near and drawn again
         {{400, 400}, 520, 440},          // (440, 440): dx 10 is near, so x is mirrored
+        {{590, 260}, 630, 240},          // (630, 300): dx exactly 200 is far; dy 53 mirrors y
+        {{460, 357}, 460, 397},          // (500, 397): dy exactly 150 is far; dx 70 mirrors x
     };
     for (const auto& c : cases) {
         cop.spotted = true;
@@ -170,6 +172,16 @@ TEST_F(CopTest, VisionBoxLiesInFrontOfTheCop) {
         {true, {150, 200, 60, 47}, true},
         {true, {40, 200, 60, 47}, false}, // right edge exactly on the box's left edge
         {true, {41, 200, 60, 47}, true},
+        {true, {300, 200, 60, 47}, false}, // left edge exactly on the box's right edge
+        {true, {299, 200, 60, 47}, true},
+        // The box's top edge is the cop's top, its bottom edge 100 pixels lower
+        {false, {400, 153, 60, 47}, false}, // bottom edge exactly on the box's top edge
+        {false, {400, 154, 60, 47}, true},
+        {false, {400, 299, 60, 47}, true},
+        {true, {150, 153, 60, 47}, false},
+        {true, {150, 154, 60, 47}, true},
+        {true, {150, 299, 60, 47}, true},
+        {true, {150, 300, 60, 47}, false},
     };
     for (const auto& c : cases) {
         standAt(300, 200, {0, 0});
@@ -203,6 +215,42 @@ TEST_F(CopTest, WalkingFrameEveryTenFramesChasingEverySeven) {
         std::vector<int> want =
             chasing ? std::vector<int>{7, 14, 21, 28} : std::vector<int>{10, 20, 30};
         EXPECT_EQ(changes, want) << (chasing ? "chasing" : "wandering");
+    }
+}
+
+// The chase replaces the direction only after the wander clock has run and the
+// walking frame has been judged on the direction the cop came into the frame with
+TEST_F(CopTest, ChasingCopRunsItsWanderClockAndJudgesItsFrameBeforeTheChase) {
+    struct {
+        int wanderTimer;
+        Vector2 dir; // direction the cop comes into the frame with
+        int frame;
+        std::vector<int> rolls; // a new wander: frames, x, y
+        int px;                 // prisoner's x, level with the cop at (300, 200)
+        int wantWanderTimer, wantFrame, wantAnimTimer, wantX;
+    } cases[] = {
+        {0, {2, 0}, 1, {5, 1, 1}, 400, 64, 0, 0, 302}, // runs out: a standing wander
+        {0, {0, 0}, 0, {0, 2, 1}, 400, 59, 1, 7, 302}, // runs out: a moving wander
+        {5, {0, 0}, 2, {}, 400, 4, 0, 0, 302},         // stood: frame 0, though it now moves
+        {5, {2, 0}, 1, {}, 300, 4, 2, 7, 300},         // moved: steps, though it now stands
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "wanderTimer " << c.wanderTimer << " dir "
+                                          << c.dir.x << " frame " << c.frame);
+        standAt(300, 200, c.dir);
+        cop.spotted = true;
+        cop.wanderTimer = c.wanderTimer;
+        cop.frame = c.frame;
+        cop.animTimer = 1;
+        rldouble::scriptRand(c.rolls);
+        int callsBefore = rldouble::randCalls();
+        cop.update(c.px, 200);
+        EXPECT_EQ(rldouble::randCalls() - callsBefore, static_cast<int>(c.rolls.size()));
+        EXPECT_EQ(cop.wanderTimer, c.wantWanderTimer);
+        EXPECT_EQ(cop.frame, c.wantFrame);
+        EXPECT_EQ(cop.animTimer, c.wantAnimTimer);
+        EXPECT_EQ(cop.x, c.wantX);
+        EXPECT_EQ(cop.y, 200);
     }
 }
 

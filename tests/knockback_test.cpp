@@ -2,6 +2,7 @@
 
 #include "app/start_up.h"
 #include "rules/knockback.h"
+#include "rules/play_turn.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ class KnockbackTest : public WorldTest {
         playerBox = player.hitbox();
         BeginDrawing();
         updateCops();
+        EndDrawing();
+    }
+    // A whole play turn, the prisoner's move included, with the boxes taken before it
+    void turn() {
+        playerBox = player.hitbox();
+        doorBox = door.hitbox();
+        BeginDrawing();
+        playTurn();
         EndDrawing();
     }
 };
@@ -108,6 +117,78 @@ TEST_F(KnockbackTest, ThrownOutAtTheWallThenTheCopIsPushed) {
     EXPECT_EQ(knockbackFrames, 0);
     EXPECT_EQ(cops[0].x, 72 + 4 * 24);
     EXPECT_EQ(cops[0].y, 180 - 4 * 24);
+
+    // A second capture, by the other cop, starts a throw of its own
+    level = 3;
+    player.setPosition(46, 200);
+    standCop(1, 76, 210);
+    pass();
+    ASSERT_EQ(knockbackFrames, 25);
+    EXPECT_EQ(caughtBy, 1);
+    EXPECT_FALSE(knockbackDone);
+    EXPECT_EQ(cops[1].x, 74); // the capture's chase step
+    knockbackTurn();
+    EXPECT_EQ(player.x, 44);
+    EXPECT_FALSE(knockbackDone);
+    EXPECT_EQ(cops[1].x, 74);
+    for (int f = 2; f <= 4; ++f)
+        knockbackTurn(); // 42, 40, then 38: out
+    EXPECT_TRUE(knockbackDone);
+    EXPECT_EQ(cops[1].x, 78);
+    EXPECT_EQ(cops[1].y, 214);
+    EXPECT_EQ(cops[0].x, 72 + 4 * 24);
+    EXPECT_EQ(cops[0].y, 180 - 4 * 24);
+}
+
+// The cop pass takes each cop where its update left it, and the prisoner where
+// the frame found him: his move in this turn changes only the cops' distances
+TEST_F(KnockbackTest, CopPassTakesTheCopAfterItsStepAndThePrisonerBeforeHis) {
+    struct {
+        int copX, copY;
+        Vector2 copDir;
+        bool copFacingLeft;
+        int playerX, playerY;
+        int key; // held during the turn, 0 for none
+        bool caught, spotted;
+        float wantDx; // cop minus prisoner after both moves, when caught
+    } cases[] = {
+        // The prisoner walks into or out of a cop's box
+        {460, 200, {0, 0}, false, 400, 200, KEY_RIGHT, false, false, 0},
+        {459, 200, {0, 0}, false, 400, 200, KEY_LEFT, true, true, 62},
+        {400, 249, {0, 0}, false, 400, 200, KEY_DOWN, false, false, 0},
+        {400, 248, {0, 0}, false, 400, 200, KEY_UP, true, true, 0},
+        // The cop walks into or out of the prisoner's box
+        {460, 200, {-1, 0}, false, 400, 200, 0, true, true, 59},
+        {459, 200, {1, 0}, false, 400, 200, 0, false, false, 0},
+        // The prisoner walks into or out of a vision box
+        {200, 200, {0, 0}, false, 460, 200, KEY_LEFT, false, false, 0},
+        {200, 200, {0, 0}, false, 459, 200, KEY_RIGHT, false, true, 0},
+        {200, 200, {0, 0}, false, 300, 277, KEY_UP, false, false, 0},
+        {200, 200, {0, 0}, false, 300, 276, KEY_DOWN, false, true, 0},
+        {500, 200, {0, 0}, true, 240, 200, KEY_RIGHT, false, false, 0},
+        {500, 200, {0, 0}, true, 241, 200, KEY_LEFT, false, true, 0},
+        // The cop's step carries its vision box onto the prisoner
+        {200, 200, {1, 0}, false, 460, 200, 0, false, true, 0},
+        {200, 200, {-1, 0}, true, 199, 250, 0, false, false, 0},
+    };
+    door.setPosition(800, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cop " << c.copX << "," << c.copY << " prisoner "
+                                          << c.playerX << "," << c.playerY << " key " << c.key);
+        lives = 3;
+        knockbackFrames = 0;
+        standCop(0, c.copX, c.copY);
+        cops[0].direction = c.copDir;
+        cops[0].flipped = c.copFacingLeft;
+        player.setPosition(c.playerX, c.playerY);
+        rldouble::hold(c.key ? std::set<int>{c.key} : std::set<int>{});
+        turn();
+        EXPECT_EQ(lives, c.caught ? 2 : 3);
+        EXPECT_EQ(cops[0].spotted, c.spotted);
+        if (c.caught) {
+            EXPECT_FLOAT_EQ(knockbackDx, c.wantDx);
+        }
+    }
 }
 
 TEST_F(KnockbackTest, FarFromTheWallsTheThrowLastsAllFrames) {

@@ -44,19 +44,25 @@ TEST_F(MenuTest, PlayHoverBoxIncludesAllFourEdges) {
 }
 
 TEST_F(MenuTest, TitleDrawsTheNameThenTheButtonInItsCurrentLook) {
-    titleFrame(480, 300);
-    auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
-    ASSERT_EQ(d.size(), 3u);
-    expectText(d[0], "Cell", 300, 50, 70);
-    EXPECT_EQ(d[0].color.r, 230);
-    EXPECT_EQ(d[0].color.g, 41);
-    EXPECT_EQ(d[1].text, "Dash");
-    EXPECT_EQ(d[1].x, 400);
-    EXPECT_EQ(d[1].y, 110);
-    EXPECT_EQ(d[2].path, "resources/newPlay.png");
-    EXPECT_FLOAT_EQ(d[2].source.x, 0.0f); // hover frame already in this frame
-    EXPECT_FLOAT_EQ(d[2].position.x, 230.0f);
-    EXPECT_FLOAT_EQ(d[2].position.y, 230.0f);
+    // The button starts on frame 0, its hover look, so the first frame points away
+    std::vector<int> drawnFrames;
+    for (auto [x, y] : {std::pair{480.f, 270.f}, {480.f, 300.f}, {480.f, 300.f}, {0.f, 0.f}}) {
+        titleFrame(x, y);
+        auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
+        ASSERT_EQ(d.size(), 3u);
+        expectText(d[0], "Cell", 300, 50, 70);
+        EXPECT_EQ(d[0].color.r, 230);
+        EXPECT_EQ(d[0].color.g, 41);
+        EXPECT_EQ(d[1].text, "Dash");
+        EXPECT_EQ(d[1].x, 400);
+        EXPECT_EQ(d[1].y, 110);
+        EXPECT_EQ(d[2].path, "resources/newPlay.png");
+        EXPECT_FLOAT_EQ(d[2].position.x, 230.0f);
+        EXPECT_FLOAT_EQ(d[2].position.y, 230.0f);
+        drawnFrames.push_back(static_cast<int>(d[2].source.x) / 500);
+    }
+    // The look follows the pointer in the same frame, both ways
+    EXPECT_EQ(drawnFrames, (std::vector<int>{1, 0, 0, 1}));
 }
 
 TEST_F(MenuTest, OnlyALeftPressOverPlayCountsAndOnlyOnce) {
@@ -88,11 +94,23 @@ TEST_F(MenuTest, ContinueHoverBoxEdges) {
     struct {
         float x, y;
         bool over;
-    } cases[] = {{300, 355, true},  {600, 405, true},  {299, 380, false},
-                 {601, 380, false}, {450, 354, false}, {450, 406, false}};
+    } cases[] = {{300, 355, true},  {600, 405, true},  {600, 355, true},  {300, 405, true},
+                 {299, 380, false}, {601, 380, false}, {450, 354, false}, {450, 406, false},
+                 {450, 340, false}, {0, 0, false}};
     for (const auto& c : cases) {
-        gameOverFrame(c.x, c.y);
-        EXPECT_EQ(continueButton.frame, c.over ? 1 : 0) << c.x << "," << c.y;
+        for (bool clicked : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " clicked " << clicked);
+            gameStarted = true;
+            lives = 0, level = 9, score = 8000;
+            gameOverFrame(c.x, c.y, clicked);
+            EXPECT_EQ(continueButton.frame, c.over ? 1 : 0);
+            // Only a click in the box continues
+            bool continued = c.over && clicked;
+            EXPECT_EQ(gameStarted, !continued);
+            EXPECT_EQ(lives, continued ? 3 : 0);
+            EXPECT_EQ(level, continued ? 1 : 9);
+            EXPECT_EQ(score, continued ? 0 : 8000);
+        }
     }
 }
 

@@ -27,6 +27,26 @@ class PlayTurnTest : public WorldTest {
             n += d.path == "resources/neweKey.png";
         return n;
     }
+    // Cops that take part stand still in the far corner
+    static void parkCops() {
+        for (Cop& cop : cops)
+            cop.setPosition(860, 410), cop.direction = {0, 0}, cop.wanderTimer = 1000;
+    }
+    // The files drawn this frame from a file whose name holds one of these words
+    static std::vector<rldouble::Draw> drawsOf(std::initializer_list<const char*> words) {
+        std::vector<rldouble::Draw> out;
+        for (const auto& d : rldouble::drawsOfFrame(rldouble::framesBegun()))
+            for (const char* w : words)
+                if (d.path.find(w) != std::string::npos) {
+                    out.push_back(d);
+                    break;
+                }
+        return out;
+    }
+    static void expectDrawnAt(const rldouble::Draw& d, int x, int y) {
+        EXPECT_FLOAT_EQ(d.position.x, static_cast<float>(x)) << d.path;
+        EXPECT_FLOAT_EQ(d.position.y, static_cast<float>(y)) << d.path;
+    }
 };
 
 TEST_F(PlayTurnTest, EKeyTable) {
@@ -85,6 +105,95 @@ TEST_F(PlayTurnTest, DoorTestUsesTheBoxFromBeforeTheMove) {
     rldouble::hold({KEY_RIGHT, KEY_E});
     turn();
     EXPECT_EQ(level, 1);
+
+    // The key likewise: on it at the start of the frame, walking off it
+    level = 6;
+    score = 0;
+    keyInPlay = true;
+    parkCops();
+    door.setPosition(800, 40);
+    player.setPosition(400, 200);
+    key.setPosition(458, 218); // boxes overlap by 2 pixels
+    rldouble::hold({KEY_LEFT, KEY_E});
+    turn();
+    EXPECT_FALSE(keyInPlay);
+    EXPECT_EQ(score, 500);
+    // Off it at the start of the frame, walking onto it
+    keyInPlay = true;
+    player.setPosition(400, 200);
+    key.setPosition(461, 218);
+    rldouble::hold({KEY_RIGHT, KEY_E});
+    turn();
+    EXPECT_TRUE(keyInPlay);
+    EXPECT_EQ(score, 500);
+    EXPECT_EQ(promptDrawsThisFrame(), 0);
+}
+
+// The prompt is placed from where the turn has taken the prisoner: after his move
+// and after a level change, but before his clamped draw
+TEST_F(PlayTurnTest, PromptStandsOverThePrisonerWhereTheTurnLeftHim) {
+    struct {
+        int x, y;
+        std::set<int> keys;
+        int promptX, promptY;
+        int drawnX, drawnY; // the prisoner's clamped draw
+    } cases[] = {
+        {400, 200, {}, 417, 170, 400, 200},
+        {400, 200, {KEY_RIGHT}, 420, 170, 403, 200},
+        {400, 200, {KEY_LEFT, KEY_UP}, 415, 167, 398, 197},
+        {41, 200, {KEY_LEFT}, 55, 170, 40, 200}, // walks out: only the prisoner is pulled back
+        {400, 45, {}, 417, 15, 400, 45},         // the prompt stands above the play area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " keys " << c.keys.size());
+        player.setPosition(c.x, c.y);
+        door.setPosition(c.x + 20, c.y); // at the open door at the start of the frame
+        rldouble::hold(c.keys);
+        turn();
+        auto prompt = drawsOf({"neweKey"});
+        auto prisoner = drawsOf({"newPrisoner"});
+        ASSERT_EQ(prompt.size(), 1u);
+        ASSERT_EQ(prisoner.size(), 1u);
+        expectDrawnAt(prompt[0], c.promptX, c.promptY);
+        expectDrawnAt(prisoner[0], c.drawnX, c.drawnY);
+    }
+    // E opens the door: the new level puts the prisoner at (100, 450), where the
+    // prompt shows at once; his clamped draw pulls him up to 406
+    player.setPosition(400, 200);
+    door.setPosition(420, 200);
+    rldouble::hold({KEY_E});
+    rldouble::scriptRand({0, 20, 370, 600, 100, 700, 100});
+    turn();
+    ASSERT_EQ(level, 2);
+    auto prompt = drawsOf({"neweKey"});
+    auto prisoner = drawsOf({"newPrisoner"});
+    ASSERT_EQ(prompt.size(), 1u);
+    ASSERT_EQ(prisoner.size(), 1u);
+    expectDrawnAt(prompt[0], 117, 420);
+    expectDrawnAt(prisoner[0], 100, 406);
+}
+
+// A capture in the cop pass leaves the rest of the turn to run: the key, the door,
+// the prompt and the prisoner's draw, in that order after the alert
+TEST_F(PlayTurnTest, CaptureFrameStillHandlesEThePromptAndThePrisoner) {
+    level = 6;
+    keyInPlay = true;
+    parkCops();
+    player.setPosition(400, 200);
+    key.setPosition(410, 230);
+    door.setPosition(420, 200);
+    cops[0].setPosition(430, 200);
+    rldouble::hold({KEY_E});
+    turn();
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(knockbackFrames, 25);
+    EXPECT_EQ(score, 1500);
+    EXPECT_EQ(level, 7);
+    std::vector<std::string> drawn;
+    for (const auto& d : drawsOf({"newAlert", "neweKey", "newPrisoner"}))
+        drawn.push_back(d.path);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"resources/newAlert.png", "resources/neweKey.png",
+                                               "resources/newPrisoner.png"}));
 }
 
 TEST_F(PlayTurnTest, PromptStandsOverThePrisonerAndBlinksEvery45Showings) {

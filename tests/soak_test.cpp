@@ -4,6 +4,7 @@
 
 #include "app/start_up.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -90,12 +91,15 @@ void checkFrame(int frameNumber) {
     ASSERT_LE(copDraws, copPoolSize);
 }
 
-void run(unsigned seed, int frames, int startingLevel, Coverage& seen) {
+void startRun(unsigned seed) {
     rldouble::reset();
     resetWorld();
     std::srand(seed);
     buildWorld();
-    level = startingLevel;
+}
+
+void run(unsigned seed, int frames, Coverage& seen) {
+    startRun(seed);
     Bot bot(seed);
     for (int f = 1; f <= frames; ++f) {
         bot.chooseInput();
@@ -119,7 +123,7 @@ TEST(Soak, BotPlaysThousandsOfFramesAtSeveralSeeds) {
     Coverage seen;
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        run(seed, 6000, 1, seen);
+        run(seed, 6000, seen);
         if (HasFatalFailure())
             return;
     }
@@ -130,10 +134,84 @@ TEST(Soak, BotPlaysThousandsOfFramesAtSeveralSeeds) {
     EXPECT_GT(seen.frozenFrames, 0);
 }
 
+// One frame through the real loop with its invariants checked: what it drew
+std::vector<rldouble::Draw> checkedFrame() {
+    framePass();
+    checkFrame(rldouble::framesBegun());
+    auto d = rldouble::drawsOfFrame(rldouble::framesBegun());
+    rldouble::clearDraws();
+    return d;
+}
+
+int copDraws(const std::vector<rldouble::Draw>& draws) {
+    int n = 0;
+    for (const auto& d : draws)
+        n += d.path.find("newCop") != std::string::npos;
+    return n;
+}
+
+// From level 105 on the rule asks for more cops than the pool holds. Here every
+// loop over the pool runs at such levels: the layout, the draw, the cop pass, the
+// freeze and a capture by the pool's last cop. A step past the pool's end writes
+// over other objects of the World, which the sanitizer build reports
 TEST(Soak, LevelsPastThePoolKeepEveryLoopInsideIt) {
-    Coverage seen;
-    run(7, 4000, 103, seen);
-    EXPECT_GT(seen.captures, 0);
+    startRun(7);
+    gameStarted = true;
+    level = 104;
+    setupLevel(level, player, cops, door);
+    // Through the door from level 104 up to 110
+    rldouble::hold({KEY_E});
+    while (level < 110) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        lives = 3, knockbackFrames = 0, keyInPlay = false;
+        player.setPosition(door.x, std::min(door.y, 400));
+        int before = level;
+        auto d = checkedFrame();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(level, before + 1);
+        EXPECT_EQ(copDraws(d), 100);
+    }
+
+    // At level 110, with the cops parked away from the prisoner and the door
+    lives = 3, knockbackFrames = 0, keyInPlay = false;
+    player.setPosition(100, 100);
+    door.setPosition(800, 40);
+    for (Cop& cop : cops)
+        cop.setPosition(860, 410), cop.direction = {0, 0}, cop.wanderTimer = 1000,
+            cop.spotted = false;
+    rldouble::hold({});
+    EXPECT_EQ(copDraws(checkedFrame()), 100);
+    EXPECT_EQ(cops[99].wanderTimer, 999); // the last cop of the pool was updated
+    // Frozen: floor, door, the whole pool, prisoner and hearts, nothing more
+    cops[99].spotted = true;
+    rldouble::hold({KEY_P});
+    auto frozen = checkedFrame();
+    EXPECT_EQ(freezeTime, 299);
+    EXPECT_FALSE(cops[99].spotted);
+    EXPECT_EQ(copDraws(frozen), 100);
+    EXPECT_EQ(textureDraws(frozen).size(), 8u + 1u + 100u + 1u + 3u);
+    // Caught by the last cop, then the whole knockback
+    cops[99].setPosition(130, 100);
+    rldouble::hold({});
+    checkedFrame();
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(caughtBy, 99);
+    for (int f = 0; f < 25; ++f)
+        checkedFrame();
+    EXPECT_EQ(knockbackFrames, 0);
+    ASSERT_EQ(level, 110);
+
+    // Then the bot plays on until the game is lost
+    Bot bot(7);
+    int captures = 0;
+    for (int f = 0; f < 3000 && lives > 0 && !::testing::Test::HasFatalFailure(); ++f) {
+        bot.chooseInput();
+        int livesBefore = lives;
+        checkedFrame();
+        captures += livesBefore - lives;
+        ASSERT_GE(level, 110);
+    }
+    EXPECT_GT(captures, 0);
 }
 
 } // namespace
