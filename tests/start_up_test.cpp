@@ -66,6 +66,36 @@ TEST_F(StartUpTest, BuildsTheWorldAsItsTableSays) {
     EXPECT_FALSE(gameStarted);
 }
 
+// Where the layout put the prisoner, the door and every cop, and how each cop set off
+std::vector<float> layout() {
+    std::vector<float> out{static_cast<float>(player.x), static_cast<float>(player.y),
+                           static_cast<float>(door.x), static_cast<float>(door.y)};
+    for (const Cop& cop : cops)
+        for (float v : {static_cast<float>(cop.x), static_cast<float>(cop.y),
+                        static_cast<float>(cop.wanderTimer), cop.direction.x, cop.direction.y})
+            out.push_back(v);
+    return out;
+}
+
+std::vector<float> layoutSeededWith(unsigned seed) {
+    rldouble::reset();
+    resetWorld();
+    std::srand(seed);
+    buildWorld();
+    return layout();
+}
+
+TEST_F(StartUpTest, RandFollowsTheTimeAtWhichTheWindowOpened) {
+    // Opening the window takes the clock from 1000 on to 1007
+    rldouble::setClock(1000, 7);
+    ASSERT_TRUE(startUp());
+    std::vector<float> started = layout();
+    int next = std::rand();
+    EXPECT_EQ(layoutSeededWith(1007), started);
+    EXPECT_EQ(std::rand(), next);
+    EXPECT_NE(layoutSeededWith(1000), started);
+}
+
 TEST_F(StartUpTest, NoWindowMeansNoTexturesAndAFailure) {
     rldouble::failWindow(true);
     EXPECT_FALSE(startUp());

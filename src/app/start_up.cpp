@@ -20,6 +20,10 @@ constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // giving it back to the system at once, spares some 2000 page faults a frame
 constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
 
+void seedRandWithTheTime() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
 } // namespace
 
 // The order fixes which random numbers each object draws: the cop pool first
@@ -47,13 +51,16 @@ bool startUp() {
 #ifdef M_TRIM_THRESHOLD
     mallopt(M_TRIM_THRESHOLD, keptFreeHeap);
 #endif
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedRandWithTheTime();
     InitWindow(windowWidth, windowHeight, windowTitle);
     // Textures need the window's graphics context: without it there is no game
     if (!IsWindowReady()) {
         std::fprintf(stderr, "cell-dash: could not open the game window (no display?)\n");
         return false;
     }
+    // A run's random sequence starts from the time at which the window opened. Older
+    // raylibs seeded rand in InitWindow; raylib 6 seeds only its own generator
+    seedRandWithTheTime();
     buildWorld();
     SetTargetFPS(framesPerSecond);
     return true;

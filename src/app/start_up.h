@@ -1,8 +1,9 @@
 // Start-up and one pass of the frame loop; main runs them
 #pragma once
 
-// Seeds rand, opens the window, builds every object of the World and lays out
-// level 1. False when the window could not be opened; nothing was loaded then
+// Seeds rand, opens the window, seeds rand again, builds every object of the World
+// and lays out level 1. False when the window could not be opened; nothing was
+// loaded then
 bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 
 #include <dlfcn.h>
@@ -27,6 +28,9 @@ struct State {
     std::deque<rldouble::Input> scripted;
     std::deque<int> randValues;
     int randCalls = 0;
+    bool clockSet = false;
+    std::time_t clock = 0;
+    std::time_t windowOpeningTime = 0; // seconds InitWindow takes on the clock
 };
 
 State& state() {
@@ -83,6 +87,12 @@ void scriptRand(std::vector<int> values) {
 }
 int randCalls() {
     return state().randCalls;
+}
+void setClock(std::time_t now, std::time_t windowOpeningSeconds) {
+    State& s = state();
+    s.clockSet = true;
+    s.clock = now;
+    s.windowOpeningTime = windowOpeningSeconds;
 }
 void closeAfterFrames(int frames) {
     state().closeAfter = frames;
@@ -146,7 +156,9 @@ Color lastClearColor() {
 extern "C" {
 
 void InitWindow(int, int, const char*) {
-    state().windowOpen = !state().failWindow;
+    State& s = state();
+    s.windowOpen = !s.failWindow;
+    s.clock += s.windowOpeningTime;
 }
 bool IsWindowReady(void) {
     return state().windowOpen;
@@ -259,6 +271,19 @@ bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
 bool CheckCollisionRecs(Rectangle a, Rectangle b) {
     return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height &&
            a.y + a.height > b.y;
+}
+
+std::time_t time(std::time_t* out) {
+    State& s = state();
+    std::time_t now = s.clock;
+    if (!s.clockSet) {
+        using TimeFn = std::time_t (*)(std::time_t*);
+        static TimeFn realTime = reinterpret_cast<TimeFn>(dlsym(RTLD_NEXT, "time"));
+        now = realTime(nullptr);
+    }
+    if (out)
+        *out = now;
+    return now;
 }
 
 int rand(void) {

@@ -5,6 +5,7 @@
 
 #include <raylib.h>
 
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -53,6 +54,10 @@ void failWindow(bool fail);
 // then the real generator; every call is counted
 void scriptRand(std::vector<int> values);
 int randCalls();
+// The C library's time is served from here too: the real clock until this is
+// called, then a clock standing at now that only InitWindow moves on, by
+// windowOpeningSeconds
+void setClock(std::time_t now, std::time_t windowOpeningSeconds);
 
 const std::vector<Draw>& draws();          // every draw since reset
 void clearDraws();                         // forget the draws so far (long runs)
