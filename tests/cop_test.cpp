@@ -59,6 +59,7 @@ TEST_F(CopTest, PlaceMirrorsASpotNearOnOneAxis) {
         {{400, 400}, 520, 440},          // (440, 440): dx 10 is near, so x is mirrored
         {{590, 260}, 630, 240},          // (630, 300): dx exactly 200 is far; dy 53 mirrors y
         {{460, 357}, 460, 397},          // (500, 397): dy exactly 150 is far; dx 70 mirrors x
+        {{60, 357}, 100, 397},           // (100, 397): dy exactly 150 and dx 330, both far
     };
     for (const auto& c : cases) {
         cop.spotted = true;

@@ -54,7 +54,45 @@ TEST_F(GameScreenTest, DrawsBackToFrontWithTheTurnInTheMiddle) {
          {"resources/neweKey.png", "resources/newPrisoner.png", "resources/newHeart.png",
           "resources/newHeart.png", "resources/newHeart.png", "text:Score:      0"})
         want.push_back(s);
-    EXPECT_EQ(names(frame()), want);
+    auto d = frame();
+    EXPECT_EQ(names(d), want);
+    // Cops and their marks in index order, the marks over where each cop stood
+    ASSERT_EQ(d.size(), want.size());
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(d[12 + i].position.x, 100.0f + 150.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(d[16 + i].position.x, 108.0f + 150.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(d[16 + i].position.y, 363.0f);
+    }
+}
+
+// Each active cop is drawn pulled into the play area, in index order, and the same
+// frame's update reads what that draw found
+TEST_F(GameScreenTest, CopsAreDrawnPulledInAndBounceInTheSameFrame) {
+    level = 4; // three cops
+    player.setPosition(100, 100);
+    door.setPosition(800, 40);
+    const int startX[] = {30, 500, 880};
+    const int drawnX[] = {40, 500, 860};
+    const int wantX[] = {40, 499, 860}; // the outside ones bounced back onto the edge
+    for (int i = 0; i < 3; ++i) {
+        cops[i].setPosition(startX[i], 400);
+        cops[i].direction = {i == 2 ? 1.0f : -1.0f, 0};
+        cops[i].wanderTimer = 100;
+        cops[i].hitEdge = false;
+    }
+    std::vector<float> drawn;
+    for (const auto& d : frame())
+        if (d.path.find("newCop") != std::string::npos)
+            drawn.push_back(d.position.x);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(drawn[static_cast<size_t>(i)], static_cast<float>(drawnX[i]));
+        EXPECT_EQ(cops[i].x, wantX[i]) << "cop " << i;
+        EXPECT_EQ(cops[i].y, 400) << "cop " << i;
+    }
+    EXPECT_FLOAT_EQ(cops[0].direction.x, 1.0f);
+    EXPECT_FLOAT_EQ(cops[1].direction.x, -1.0f);
+    EXPECT_FLOAT_EQ(cops[2].direction.x, -1.0f);
 }
 
 TEST_F(GameScreenTest, FloorTilesCoverTheWindowColumnsFirst) {
@@ -123,11 +161,14 @@ TEST_F(GameScreenTest, CaptureShowsInThisFramesHud) {
     level = 2;
     player.setPosition(400, 200);
     cops[0].setPosition(430, 200), cops[0].direction = {0, 0}, cops[0].wanderTimer = 100;
-    auto hearts = 0;
-    for (const auto& n : names(frame()))
-        hearts += n == "resources/newHeart.png";
+    // The rightmost heart goes; the others stay where they are, above the play area
+    std::vector<std::pair<float, float>> heartsAt;
+    for (const auto& d : frame())
+        if (d.path == "resources/newHeart.png")
+            heartsAt.emplace_back(d.position.x, d.position.y);
     EXPECT_EQ(lives, 2);
-    EXPECT_EQ(hearts, 2);
+    EXPECT_EQ(heartsAt, (std::vector<std::pair<float, float>>{{763, 15}, {806, 15}}));
+    int hearts = 0;
     // With no life left no heart is drawn
     lives = 0;
     knockbackFrames = 0;
