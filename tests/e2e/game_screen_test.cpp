@@ -1,4 +1,4 @@
-// The game screen of the real game in runs whose clock starts at a known time,
+// The game screen of the real game in runs whose clock stands at a known time,
 // so that the game's own layout code says where the prisoner, the door and the
 // cop stand: the first frame of level 1, walking, the door, and the time freeze.
 #include "game_session.h"

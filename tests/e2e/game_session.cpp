@@ -490,10 +490,11 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     launch.setEnv = {{"DISPLAY", display_}};
     launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
     if (options_.fakeStart) {
-        // libfaketime moves the calendar clock only; the frame pacing runs on the
-        // monotonic clock, which it leaves alone
+        // libfaketime holds the calendar clock only; the frame pacing runs on the
+        // monotonic clock, which it leaves alone. A clock that stood still while the
+        // window opened gives the game the seed of the start time, on a slow machine too
         launch.setEnv.insert(launch.setEnv.end(), {{"LD_PRELOAD", CELLDASH_FAKETIME_LIB},
-                                                   {"FAKETIME", "@" + *options_.fakeStart},
+                                                   {"FAKETIME", *options_.fakeStart},
                                                    {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                                    {"TZ", "UTC"}});
         // A sanitizer build wants its runtime first among the preloads; libfaketime

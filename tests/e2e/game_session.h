@@ -117,8 +117,9 @@ struct GameOptions {
     std::vector<std::string> removeFiles;
     // Files written into the working directory after the copy: path and bytes
     std::vector<std::pair<std::string, std::string>> writeFiles;
-    // When set, the game's calendar clock starts at this UTC time ("YYYY-MM-DD hh:mm:ss")
-    // while its monotonic clock, and so the frame pacing, stays real
+    // When set, the game's calendar clock stands still at this UTC time ("YYYY-MM-DD
+    // hh:mm:ss"), however long its window takes to open, while its monotonic clock,
+    // and so the frame pacing, stays real
     std::optional<std::string> fakeStart;
     // false: DISPLAY names a display on which no X server runs
     bool withDisplay = true;

@@ -1,4 +1,4 @@
-// The layout of a run whose calendar clock starts at a known time: the game
+// The layout of a run whose calendar clock stands at a known time: the game
 // seeds rand with that time, so its own layout code, run by the probe on the
 // same seed, says where everything stands.
 #pragma once
