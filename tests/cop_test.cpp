@@ -157,6 +157,15 @@ TEST_F(CopTest, DiagonalIntoOneWallReversesBothAxes) {
     EXPECT_FLOAT_EQ(cop.direction.y, -1.0f);
     EXPECT_EQ(cop.x, 40);
     EXPECT_EQ(cop.y, 300);
+    // A chasing cop bounces alike: its chase step is undone
+    standAt(40, 300, {0, 0});
+    cop.spotted = true;
+    cop.hitEdge = true;
+    cop.update(500, 100); // (460, -200) away: a step straight right
+    EXPECT_FLOAT_EQ(cop.direction.x, -2.0f);
+    EXPECT_FLOAT_EQ(cop.direction.y, 0.0f);
+    EXPECT_EQ(cop.x, 40);
+    EXPECT_EQ(cop.y, 300);
 }
 
 TEST_F(CopTest, VisionBoxLiesInFrontOfTheCop) {
@@ -173,6 +182,8 @@ TEST_F(CopTest, VisionBoxLiesInFrontOfTheCop) {
         {true, {150, 200, 60, 47}, true},
         {true, {40, 200, 60, 47}, false}, // right edge exactly on the box's left edge
         {true, {41, 200, 60, 47}, true},
+        {false, {300, 200, 60, 47}, false}, // right edge exactly on the box's left edge
+        {false, {301, 200, 60, 47}, true},
         {true, {300, 200, 60, 47}, false}, // left edge exactly on the box's right edge
         {true, {299, 200, 60, 47}, true},
         // The box's top edge is the cop's top, its bottom edge 100 pixels lower

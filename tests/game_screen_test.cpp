@@ -178,6 +178,25 @@ TEST_F(GameScreenTest, CaptureShowsInThisFramesHud) {
     EXPECT_EQ(hearts, 0);
 }
 
+// E held on: the level changes once, as the next frame takes the new door's box
+TEST_F(GameScreenTest, EHeldAtTheDoorOpensOneLevelOnly) {
+    player.setPosition(400, 200);
+    door.setPosition(420, 200);
+    rldouble::hold({KEY_E});
+    // Level 2 puts the prisoner where the old door stood, the new door far off
+    // and its cop in the top-left corner
+    rldouble::scriptRand({0, 340, 120, 720, 20, 0, 0});
+    frame();
+    ASSERT_EQ(level, 2);
+    ASSERT_EQ(player.x, 420);
+    ASSERT_EQ(player.y, 200);
+    auto next = names(frame());
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(score, 1000);
+    EXPECT_EQ(std::count(next.begin(), next.end(), "resources/neweKey.png"), 0);
+    EXPECT_FLOAT_EQ(doorBox.x, 800.0f);
+}
+
 TEST_F(GameScreenTest, KnockbackFramesDrawOnlyThePrisonerInTheTurn) {
     level = 2;
     cops[0].setPosition(700, 400), cops[0].spotted = true;

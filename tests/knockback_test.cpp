@@ -50,8 +50,8 @@ TEST_F(KnockbackTest, CaptureDistancesAtTheBoxEdges) {
     struct {
         int dx, dy;
         bool caught;
-    } cases[] = {{60, 0, false}, {59, 0, true},  {0, 48, true},
-                 {0, 49, false}, {0, -40, true}, {0, -41, false}};
+    } cases[] = {{60, 0, false}, {59, 0, true},   {-60, 0, false}, {-59, 0, true},
+                 {0, 48, true},  {0, 49, false},  {0, -40, true},  {0, -41, false}};
     for (const auto& c : cases) {
         lives = 3;
         knockbackFrames = 0;
@@ -83,6 +83,26 @@ TEST_F(KnockbackTest, CaptureTakesALifeAndTheCopStepsTwice) {
     for (const auto& d : rldouble::drawsOfFrame(rldouble::framesBegun()))
         alerts += d.path == "resources/newAlert.png";
     EXPECT_EQ(alerts, 1);
+}
+
+// A chasing cop heads for where the prisoner's step took him this frame, and the
+// pass leaves the cops that take no part in the level alone
+TEST_F(KnockbackTest, ChasingCopHeadsForThePrisonerAfterHisStep) {
+    standCop(0, 300, 200);
+    cops[0].spotted = true;
+    Cop idle = cops[1];
+    player.setPosition(400, 250); // (100, 50) away: a diagonal step
+    door.setPosition(800, 40);
+    rldouble::hold({KEY_UP}); // (100, 47) after his step: a step straight right
+    turn();
+    EXPECT_EQ(cops[0].x, 302);
+    EXPECT_EQ(cops[0].y, 200);
+    EXPECT_FLOAT_EQ(copDx, -98.0f);
+    EXPECT_FLOAT_EQ(copDy, -47.0f);
+    EXPECT_EQ(cops[1].x, idle.x);
+    EXPECT_EQ(cops[1].y, idle.y);
+    EXPECT_EQ(cops[1].wanderTimer, idle.wanderTimer);
+    EXPECT_EQ(cops[1].animTimer, idle.animTimer);
 }
 
 TEST_F(KnockbackTest, TwoCopsInOnePassCostTwoLives) {

@@ -254,8 +254,10 @@ class FreezeTest : public PlayTurnTest {
 };
 
 TEST_F(FreezeTest, HoldsTheCopsAndClearsTheirChase) {
+    cops[3].spotted = true; // takes no part in level 4
     rldouble::hold({KEY_P});
     turn();
+    EXPECT_TRUE(cops[3].spotted);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(cops[i].x, 300 + 100 * i);
         EXPECT_FALSE(cops[i].spotted);

@@ -116,9 +116,14 @@ TEST_F(StartUpTest, FramePassRunsTheScreenThatTheStateSelects) {
         gameStarted = c.started;
         lives = c.lives;
         knockbackFrames = 0;
+        size_t drawsBefore = rldouble::draws().size();
         framePass();
         EXPECT_EQ(rldouble::clearCount(), rldouble::framesBegun());
         EXPECT_EQ(rldouble::lastClearColor().r, 245);
+        // Cleared inside the frame, before the screen drew anything
+        EXPECT_TRUE(rldouble::lastClearInFrame());
+        EXPECT_EQ(rldouble::drawsBeforeLastClear(), drawsBefore);
+        EXPECT_GT(rldouble::draws().size(), drawsBefore);
         for (const auto& d : rldouble::drawsOfFrame(rldouble::framesBegun()))
             if (d.kind == rldouble::Draw::Text) {
                 EXPECT_EQ(d.text, c.firstText);

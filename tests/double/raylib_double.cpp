@@ -19,6 +19,8 @@ struct State {
     int closeAfter = -1;
     int clears = 0;
     Color clearColor{};
+    std::size_t drawsAtClear = 0; // draws recorded before the last clear
+    bool clearInFrame = false;
     unsigned nextId = 1;
     std::map<std::string, int> loads;
     std::map<unsigned, std::string> paths;
@@ -149,6 +151,12 @@ int clearCount() {
 Color lastClearColor() {
     return state().clearColor;
 }
+std::size_t drawsBeforeLastClear() {
+    return state().drawsAtClear;
+}
+bool lastClearInFrame() {
+    return state().clearInFrame;
+}
 
 } // namespace rldouble
 
@@ -198,8 +206,11 @@ void EndDrawing(void) {
 }
 
 void ClearBackground(Color color) {
-    state().clears++;
-    state().clearColor = color;
+    State& s = state();
+    s.clears++;
+    s.clearColor = color;
+    s.drawsAtClear = s.draws.size();
+    s.clearInFrame = s.inFrame;
 }
 
 Texture2D LoadTexture(const char* fileName) {

@@ -5,6 +5,7 @@
 
 #include <raylib.h>
 
+#include <cstddef>
 #include <ctime>
 #include <map>
 #include <set>
@@ -71,5 +72,7 @@ bool windowOpen();
 int targetFps();
 int clearCount();
 Color lastClearColor();
+std::size_t drawsBeforeLastClear(); // how many draws had been made when the window was last cleared
+bool lastClearInFrame();       // the last clear came between BeginDrawing and EndDrawing
 
 } // namespace rldouble
