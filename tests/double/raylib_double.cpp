@@ -96,6 +96,10 @@ void setClock(std::time_t now, std::time_t windowOpeningSeconds) {
     s.clock = now;
     s.windowOpeningTime = windowOpeningSeconds;
 }
+bool setClockNow(std::time_t& now) {
+    now = state().clock;
+    return state().clockSet;
+}
 void closeAfterFrames(int frames) {
     state().closeAfter = frames;
 }
@@ -282,19 +286,6 @@ bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
 bool CheckCollisionRecs(Rectangle a, Rectangle b) {
     return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height &&
            a.y + a.height > b.y;
-}
-
-std::time_t time(std::time_t* out) {
-    State& s = state();
-    std::time_t now = s.clock;
-    if (!s.clockSet) {
-        using TimeFn = std::time_t (*)(std::time_t*);
-        static TimeFn realTime = reinterpret_cast<TimeFn>(dlsym(RTLD_NEXT, "time"));
-        now = realTime(nullptr);
-    }
-    if (out)
-        *out = now;
-    return now;
 }
 
 int rand(void) {

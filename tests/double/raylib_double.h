@@ -59,6 +59,8 @@ int randCalls();
 // called, then a clock standing at now that only InitWindow moves on, by
 // windowOpeningSeconds
 void setClock(std::time_t now, std::time_t windowOpeningSeconds);
+// The clock that setClock started, where it stands now; false while it is unset
+bool setClockNow(std::time_t& now);
 
 const std::vector<Draw>& draws();          // every draw since reset
 void clearDraws();                         // forget the draws so far (long runs)
