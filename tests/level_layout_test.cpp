@@ -38,14 +38,36 @@ TEST_F(LayoutTest, SpawnPointDrawsXThenY) {
 }
 
 TEST_F(LayoutTest, DoorIsRedrawnUntilFarEnoughAcross) {
-    // Prisoner at (400, 100); doors at x 719 and 81 are too near, 720 is just far enough
-    rldouble::scriptRand({320, 20, 639, 20, 1, 300, 640, 379});
-    setupLevel(1, player, cops, door);
-    EXPECT_EQ(player.x, 400);
-    EXPECT_EQ(player.y, 100);
-    EXPECT_EQ(door.x, 720);
-    EXPECT_EQ(door.y, 459);
-    EXPECT_EQ(rldouble::randCalls(), 8);
+    struct {
+        const char* name;
+        std::vector<int> draws; // rand results: prisoner x and y, then each door try
+        int playerX, playerY, doorX, doorY, calls;
+    } cases[] = {
+        // Doors at x 719 and 81 are too near, 720 is just far enough
+        {"right", {320, 20, 639, 20, 1, 300, 640, 379}, 400, 100, 720, 459, 8},
+        // Exactly as far on the left, level with the prisoner: only the distance across counts
+        {"left", {320, 0, 0, 0}, 400, 80, 80, 80, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rldouble::reset();
+        // The layout moves the prisoner and the door but leaves their looks
+        player.flipped = true, player.frame = 2, player.moving = 1, player.animTimer = 3;
+        door.flipped = true, door.frame = 1;
+        rldouble::scriptRand(c.draws);
+        setupLevel(1, player, cops, door);
+        EXPECT_EQ(player.x, c.playerX);
+        EXPECT_EQ(player.y, c.playerY);
+        EXPECT_EQ(door.x, c.doorX);
+        EXPECT_EQ(door.y, c.doorY);
+        EXPECT_EQ(rldouble::randCalls(), c.calls);
+        EXPECT_TRUE(player.flipped);
+        EXPECT_EQ(player.frame, 2);
+        EXPECT_EQ(player.moving, 1);
+        EXPECT_EQ(player.animTimer, 3);
+        EXPECT_TRUE(door.flipped);
+        EXPECT_EQ(door.frame, 1);
+    }
 }
 
 // Worked out once with a separate small program from glibc's rand after srand(1):
@@ -97,21 +119,37 @@ TEST_F(LayoutTest, DoorColourFollowsTheLowestBitOfOneDraw) {
 TEST_F(LayoutTest, KeyIsPlacedFromLevelSixOn) {
     std::srand(5);
     buildWorld();
-    for (int from = 1; from <= 4; ++from) {
-        level = from;
-        nextLevel();
-        EXPECT_FALSE(keyInPlay);
-        EXPECT_EQ(key.x, 720);
-        EXPECT_EQ(key.y, 15);
-    }
-    level = 5;
+    // Leaving levels 1 to 4 touches neither the key nor keyInPlay, also when a
+    // lost game left the key in play
+    for (bool inPlay : {false, true})
+        for (int from = 1; from <= 4; ++from) {
+            level = from;
+            keyInPlay = inPlay;
+            nextLevel();
+            EXPECT_EQ(keyInPlay, inPlay) << "level " << level;
+            EXPECT_EQ(key.x, 720);
+            EXPECT_EQ(key.y, 15);
+        }
+    // Two levels in a row from 5, the key picked up in between; each draws the
     // colour, then key x and y, then the layout
-    rldouble::scriptRand({0, 10, 20});
-    nextLevel();
-    EXPECT_EQ(level, 6);
-    EXPECT_TRUE(keyInPlay);
-    EXPECT_EQ(key.x, 90);
-    EXPECT_EQ(key.y, 100);
+    level = 5;
+    score = 0, lives = 2, freezeTime = 120;
+    struct {
+        std::vector<int> draws;
+        int keyX, keyY;
+    } steps[] = {{{0, 10, 20}, 90, 100}, {{1, 300, 200}, 380, 280}};
+    for (const auto& step : steps) {
+        keyInPlay = false;
+        rldouble::scriptRand(step.draws);
+        nextLevel();
+        EXPECT_TRUE(keyInPlay) << "level " << level;
+        EXPECT_EQ(key.x, step.keyX);
+        EXPECT_EQ(key.y, step.keyY);
+    }
+    EXPECT_EQ(level, 7);
+    EXPECT_EQ(score, 2000);
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(freezeTime, 120);
 }
 
 TEST_F(LayoutTest, ManyLayoutsKeepTheirRanges) {

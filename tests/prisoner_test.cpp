@@ -66,21 +66,38 @@ TEST_F(PrisonerTest, MoveDoesNotClampButAnimateDoes) {
 }
 
 TEST_F(PrisonerTest, WalkCycleStepsEveryEighthFrame) {
-    // Standing on frame 0 with the timer full, right held from then on
-    rldouble::hold({KEY_RIGHT});
-    std::vector<int> shown;
-    for (int f = 1; f <= 24; ++f) {
-        p.move();
-        p.animate();
-        shown.push_back(p.frame);
+    // From standing on frame 0 with the timer full: walk right, stop, walk left.
+    // A change of state shows only at the next step; the facing at once
+    struct {
+        std::set<int> keys;
+        int firstTurn, lastTurn;
+        int shown;
+        const char* sheet;
+    } phases[] = {
+        {{KEY_RIGHT}, 1, 7, 0, "resources/newPrisoner.png"},
+        {{KEY_RIGHT}, 8, 15, 1, "resources/newPrisoner.png"},
+        {{KEY_RIGHT}, 16, 23, 2, "resources/newPrisoner.png"},
+        {{KEY_RIGHT}, 24, 28, 1, "resources/newPrisoner.png"},
+        {{}, 29, 31, 1, "resources/newPrisoner.png"},
+        {{}, 32, 37, 0, "resources/newPrisoner.png"},
+        {{KEY_LEFT}, 38, 39, 0, "resources/newPrisonerFlipped.png"},
+        {{KEY_LEFT}, 40, 47, 1, "resources/newPrisonerFlipped.png"},
+        {{KEY_LEFT}, 48, 48, 2, "resources/newPrisonerFlipped.png"},
+    };
+    for (const auto& phase : phases) {
+        rldouble::hold(phase.keys);
+        for (int turn = phase.firstTurn; turn <= phase.lastTurn; ++turn) {
+            rldouble::clearDraws();
+            p.move();
+            p.animate();
+            SCOPED_TRACE(::testing::Message() << "turn " << turn);
+            EXPECT_EQ(p.frame, phase.shown);
+            // The draw shows the frame this turn stepped to, once
+            ASSERT_EQ(rldouble::draws().size(), 1u);
+            EXPECT_FLOAT_EQ(rldouble::draws()[0].source.x, static_cast<float>(60 * phase.shown));
+            EXPECT_EQ(rldouble::draws()[0].path, phase.sheet);
+        }
     }
-    for (int f = 1; f <= 7; ++f)
-        EXPECT_EQ(shown[f - 1], 0) << "frame " << f;
-    for (int f = 8; f <= 15; ++f)
-        EXPECT_EQ(shown[f - 1], 1) << "frame " << f;
-    for (int f = 16; f <= 23; ++f)
-        EXPECT_EQ(shown[f - 1], 2) << "frame " << f;
-    EXPECT_EQ(shown[23], 1);
 }
 
 TEST_F(PrisonerTest, StoppingOnFrameTwoStandsAtTheNextStep) {

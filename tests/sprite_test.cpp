@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"pastRight", 861, 100, 60, 94, 860, 100, true},
                       ClampCase{"bottomLimit", 100, 406, 60, 94, 100, 406, false},
                       ClampCase{"pastBottom", 100, 407, 60, 94, 100, 406, true},
+                      ClampCase{"aboveMargin", 100, 39, 60, 94, 100, 40, true},
                       ClampCase{"outOnBothAxes", -20, 600, 60, 94, 40, 406, true},
+                      ClampCase{"pastTopLeft", -5, -5, 60, 94, 40, 40, true},
+                      ClampCase{"pastTopRight", 900, 10, 60, 94, 860, 40, true},
+                      ClampCase{"pastBottomRight", 900, 450, 60, 94, 860, 406, true},
+                      // The far bounds follow the sprite's own size
+                      ClampCase{"doorAtFarLimits", 868, 400, 52, 100, 868, 400, false},
+                      ClampCase{"doorPastFarLimits", 869, 401, 52, 100, 868, 400, true},
                       ClampCase{"widerThanPlayArea", 10, 100, 900, 10, 20, 100, true},
                       ClampCase{"tallerThanPlayArea", 100, 10, 10, 470, 100, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -110,6 +117,7 @@ TEST(SpriteHitbox, MiddleHalfOfTheHeight) {
 TEST(SpriteInit, TruncatesTowardZeroAndLoadsThePathTwice) {
     rldouble::reset();
     Sprite s;
+    s.frame = 2;
     s.init("resources/newHeart.png", 10.9f, -1.7f, 43.9f, 43.2f);
     EXPECT_EQ(s.x, 10);
     EXPECT_EQ(s.y, -1);
@@ -118,6 +126,28 @@ TEST(SpriteInit, TruncatesTowardZeroAndLoadsThePathTwice) {
     EXPECT_EQ(s.frame, 0);
     EXPECT_EQ(rldouble::loadCount("resources/newHeart.png"), 2);
     EXPECT_NE(s.texture.id, s.flippedTexture.id);
+}
+
+// Each operation applied twice: the second works on what the first left
+TEST(SpriteSmallOperations, RepeatWithoutWrappingOrMixingAxes) {
+    Sprite s = spriteAt(100, 200, 60, 87);
+    s.frame = 2;
+    s.nextFrame();
+    s.nextFrame();
+    EXPECT_EQ(s.getFrame(), 4);
+    s.moveBy(3, -7);
+    s.moveBy(3, -7);
+    EXPECT_EQ(s.getX(), 106);
+    EXPECT_EQ(s.getY(), 186);
+    s.setPosition(417.9f, -0.5f);
+    EXPECT_EQ(s.x, 417);
+    EXPECT_EQ(s.y, 0);
+    s.toggleFlipped();
+    EXPECT_TRUE(s.flipped);
+    s.toggleFlipped();
+    EXPECT_FALSE(s.flipped);
+    EXPECT_FLOAT_EQ(s.getSize().x, 60.0f);
+    EXPECT_FLOAT_EQ(s.getSize().y, 87.0f);
 }
 
 TEST(SpriteInit, MissingImageStillClampsAndHasABox) {
