@@ -1,8 +1,10 @@
 #include "world_fixture.h"
 
 #include "app/start_up.h"
+#include "rules/game_screen.h"
 #include "rules/level_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,6 +152,44 @@ TEST_F(LayoutTest, KeyIsPlacedFromLevelSixOn) {
     EXPECT_EQ(score, 2000);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(freezeTime, 120);
+}
+
+// The layout does not clamp: the first clamped draws pull far spawns in, the
+// door, its lock and the key at the start of the next frame, the prisoner at its end
+TEST_F(LayoutTest, FarSpawnsArePulledInByTheFirstClampedDraws) {
+    buildWorld();
+    level = 5;
+    // colour, key, prisoner, door; the cops' places come after
+    rldouble::scriptRand({0, 799, 379, 799, 379, 20, 379});
+    nextLevel();
+    EXPECT_EQ(key.x, 879);
+    EXPECT_EQ(key.y, 459);
+    EXPECT_EQ(player.x, 879);
+    EXPECT_EQ(player.y, 459);
+    EXPECT_EQ(door.x, 100);
+    EXPECT_EQ(door.y, 459);
+
+    rldouble::clearDraws();
+    BeginDrawing(), gameScreen(), EndDrawing();
+    struct {
+        const Sprite& sprite;
+        const char* path;
+        int x, y;
+    } pulledIn[] = {{door, "resources/door.png", 100, 400},
+                    {lock, "resources/lock.png", 100, 400},
+                    {key, "resources/key.png", 870, 459},
+                    {player, "resources/newPrisoner.png", 860, 406}};
+    const auto drawn = textureDraws(rldouble::draws());
+    for (const auto& p : pulledIn) {
+        SCOPED_TRACE(p.path);
+        EXPECT_EQ(p.sprite.x, p.x);
+        EXPECT_EQ(p.sprite.y, p.y);
+        auto at = std::find_if(drawn.begin(), drawn.end(),
+                               [&](const rldouble::Draw& d) { return d.path == p.path; });
+        ASSERT_NE(at, drawn.end());
+        EXPECT_FLOAT_EQ(at->position.x, static_cast<float>(p.x));
+        EXPECT_FLOAT_EQ(at->position.y, static_cast<float>(p.y));
+    }
 }
 
 TEST_F(LayoutTest, ManyLayoutsKeepTheirRanges) {

@@ -60,15 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpriteDraw, UnclampedDrawLeavesPositionAndHitEdge) {
-    rldouble::reset();
-    Sprite s = spriteAt(-5, -5, 60, 94);
-    s.hitEdge = true;
-    s.draw(true);
-    EXPECT_EQ(s.x, -5);
-    EXPECT_EQ(s.y, -5);
-    EXPECT_TRUE(s.hitEdge);
-    ASSERT_EQ(rldouble::draws().size(), 1u);
-    EXPECT_FLOAT_EQ(rldouble::draws()[0].position.x, -5.0f);
+    for (bool hitBefore : {true, false}) {
+        rldouble::reset();
+        Sprite s = spriteAt(-5, -5, 60, 94);
+        s.hitEdge = hitBefore;
+        s.draw(true);
+        EXPECT_EQ(s.x, -5);
+        EXPECT_EQ(s.y, -5);
+        EXPECT_EQ(s.hitEdge, hitBefore);
+        ASSERT_EQ(rldouble::draws().size(), 1u);
+        EXPECT_FLOAT_EQ(rldouble::draws()[0].position.x, -5.0f);
+    }
 }
 
 TEST(SpriteDraw, SourceRectangleFollowsFrameOnEitherSheet) {
