@@ -138,18 +138,18 @@ TEST_F(LayoutTest, KeyIsPlacedFromLevelSixOn) {
     score = 0, lives = 2, freezeTime = 120;
     struct {
         std::vector<int> draws;
-        int keyX, keyY;
-    } steps[] = {{{0, 10, 20}, 90, 100}, {{1, 300, 200}, 380, 280}};
+        int level, score, keyX, keyY;
+    } steps[] = {{{0, 10, 20}, 6, 1000, 90, 100}, {{1, 300, 200}, 7, 2000, 380, 280}};
     for (const auto& step : steps) {
         keyInPlay = false;
         rldouble::scriptRand(step.draws);
         nextLevel();
+        EXPECT_EQ(level, step.level);
+        EXPECT_EQ(score, step.score);
         EXPECT_TRUE(keyInPlay) << "level " << level;
         EXPECT_EQ(key.x, step.keyX);
         EXPECT_EQ(key.y, step.keyY);
     }
-    EXPECT_EQ(level, 7);
-    EXPECT_EQ(score, 2000);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(freezeTime, 120);
 }
