@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <deque>
 
-#include <dlfcn.h>
+#include "real_rand.h"
 
 namespace {
 
@@ -269,9 +269,7 @@ int rand(void) {
         s.randValues.pop_front();
         return v;
     }
-    using RandFn = int (*)(void);
-    static RandFn realRand = reinterpret_cast<RandFn>(dlsym(RTLD_NEXT, "rand"));
-    return realRand();
+    return rldouble::realRand();
 }
 
 } // extern "C"
