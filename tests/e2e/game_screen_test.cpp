@@ -20,9 +20,10 @@ const Area kWholeWindow{0, 0, 960, 540};
 // reach; the cases check that before they rely on it. Should a change to the
 // layout code take that away, another start time will do.
 // The Windows C library's rand gives other layouts for the same seed, and
-// under wine the window, as it opens, seeds rand up to two seconds after the
-// start: the Windows build starts at a time whose second and next second both
-// lay out the yard that way, and the first frame tells which of the two it is
+// under wine the window takes up to a second to open, so that its seeding of
+// rand falls in the start's second or the next: the Windows build starts at a
+// time whose two seconds both lay out the yard that way, and the first frame
+// tells which of the two it is
 const char* startTime() {
     return underWine() ? "2026-01-01 12:00:10" : "2026-01-01 12:00:00";
 }
