@@ -725,6 +725,8 @@ ExitStatus GameSession::waitExitAfter(Millis timeout, const std::string& cause) 
 }
 
 ExitStatus GameSession::close(Millis timeout) {
+    // Under wine the game takes some 2 s to end: with no window manager on the
+    // test's X server, wine waits that long for its closed window to be withdrawn
     tap("Escape");
     return waitExitAfter(timeout, " of Escape");
 }
