@@ -128,6 +128,12 @@ class BrokenPlayImage : public ::testing::TestWithParam<BrokenImage> {};
 
 TEST_P(BrokenPlayImage, LeavesTheButtonInvisibleAndTheGamePlaysOn) {
     const BrokenImage& broken = GetParam();
+    if (underWine() && !broken.remove) {
+        // The same image decoder, inside raylib, reads the file's bytes on both
+        // systems; what differs under Windows is opening files, which the
+        // missing image covers
+        GTEST_SKIP() << "a broken image is decoded by the same code as on the native build";
+    }
     GameOptions options;
     if (broken.remove) {
         options.removeFiles = {"resources/newPlay.png"};
