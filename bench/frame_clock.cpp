@@ -1,8 +1,7 @@
 #include "frame_clock.h"
+#include "process_stats.h"
 
 #include <raylib.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,21 +48,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-double processCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-long peakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 double wallClockNow() {

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <deque>
 
-#include <dlfcn.h>
+#include "real_rand.h"
 
 namespace {
 
@@ -296,9 +296,7 @@ int rand(void) {
         s.randValues.pop_front();
         return v;
     }
-    using RandFn = int (*)(void);
-    static RandFn realRand = reinterpret_cast<RandFn>(dlsym(RTLD_NEXT, "rand"));
-    return realRand();
+    return rldouble::realRand();
 }
 
 } // extern "C"

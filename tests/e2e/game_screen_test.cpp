@@ -18,8 +18,16 @@ const Area kWholeWindow{0, 0, 960, 540};
 // The layout of this start leaves the prisoner room to walk up and left, and
 // gives level 2 a cop who walks from the start and stands within the freeze's
 // reach; the cases check that before they rely on it. Should a change to the
-// layout code take that away, another start time will do
-const char* const kStart = "2026-01-01 12:00:00";
+// layout code take that away, another start time will do.
+// The Windows C library's rand gives other layouts for the same seed, and
+// under wine the window takes up to a second to open, so that its seeding of
+// rand falls in the start's second or the next: the Windows build starts at a
+// time whose two seconds both lay out the yard that way, and the first frame
+// tells which of the two it is
+const char* startTime() {
+    return underWine() ? "2026-01-01 12:00:10" : "2026-01-01 12:00:00";
+}
+constexpr unsigned kSecondsToSeed = 1; // seconds after the start the seed may be, under wine
 constexpr int kPrisonerWidth = 60, kPrisonerHeight = 94;
 
 // A frame of level 1 (or 2), as the game draws it back to front
@@ -43,15 +51,24 @@ Scene levelScene(const LevelLayout& layout, bool facingLeft, const char* hint, c
 class GameScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        layouts = knownLayout(seedAt(kStart));
         GameOptions options;
-        options.fakeStart = kStart;
+        options.fakeStart = startTime();
         game = std::make_unique<GameSession>(options);
         game->start();
         game->moveMouse(480, 300);
         game->click();
         game->moveMouse(5, 5);
         game->settle();
+        Screenshot first = game->screenshot();
+        unsigned start = seedAt(startTime());
+        for (unsigned seed = start; seed <= start + (underWine() ? kSecondsToSeed : 0); ++seed) {
+            auto candidate = knownLayout(seed, game->displayName());
+            if (prisonerNear(first, candidate[0].prisoner, false, 0).misses == 0) {
+                layouts = candidate;
+                break;
+            }
+        }
+        ASSERT_FALSE(layouts.empty()) << "the first frame shows none of the start's layouts";
     }
     void TearDown() override {
         if (game && game->running()) {

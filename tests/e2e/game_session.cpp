@@ -419,9 +419,44 @@ Color Screenshot::at(int x, int y) const {
 
 // ---------------------------------------------------------------- GameSession
 
-fs::path gameBinary() {
-    return CELLDASH_GAME_BINARY;
+namespace {
+
+const char* wineFolder() {
+    const char* folder = std::getenv("CELLDASH_E2E_WINE");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
 }
+
+} // namespace
+
+bool underWine() {
+    return wineFolder() != nullptr;
+}
+
+fs::path gameBinary() {
+    return underWine() ? fs::path(wineFolder()) / "game" / "cell-dash.exe"
+                       : fs::path(CELLDASH_GAME_BINARY);
+}
+
+fs::path layoutProbe() {
+    return underWine() ? fs::path(wineFolder()) / "e2e-layout-probe.exe"
+                       : fs::path(CELLDASH_LAYOUT_PROBE);
+}
+
+std::vector<std::string> launchCommand(const fs::path& program) {
+    if (underWine()) {
+        return {"wine", program.string()};
+    }
+    return {program.string()};
+}
+
+std::vector<std::pair<std::string, std::string>> launchEnv() {
+    if (!underWine()) {
+        return {};
+    }
+    // Wine's own diagnostics off: the game's log alone on its outputs
+    return {{"WINEPREFIX", (fs::path(wineFolder()) / "prefix").string()}, {"WINEDEBUG", "-all"}};
+}
+
 fs::path resourcesDir() {
     return CELLDASH_RESOURCES_DIR;
 }
@@ -483,11 +518,12 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
 
     Child::Launch launch;
-    launch.argv = {gameBinary().string()};
+    launch.argv = launchCommand(gameBinary());
     launch.workDir = workDir_;
     launch.stdoutFile = root_ / "game.out";
     launch.stderrFile = root_ / "game.err";
-    launch.setEnv = {{"DISPLAY", display_}};
+    launch.setEnv = launchEnv();
+    launch.setEnv.push_back({"DISPLAY", display_});
     launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
     if (options_.fakeStart) {
         // libfaketime holds the calendar clock only; the frame pacing runs on the
@@ -497,6 +533,9 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
                                                    {"FAKETIME", *options_.fakeStart},
                                                    {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                                    {"TZ", "UTC"}});
+        // Files keep their real times: wine tells by them whether its prefix is
+        // up to date, and would otherwise update it inside the game
+        launch.setEnv.push_back({"NO_FAKE_STAT", "1"});
         // A sanitizer build wants its runtime first among the preloads; libfaketime
         // before it is harmless
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -687,6 +726,8 @@ ExitStatus GameSession::waitExitAfter(Millis timeout, const std::string& cause) 
 }
 
 ExitStatus GameSession::close(Millis timeout) {
+    // Under wine the game takes some 2 s to end: with no window manager on the
+    // test's X server, wine waits that long for its closed window to be withdrawn
     tap("Escape");
     return waitExitAfter(timeout, " of Escape");
 }

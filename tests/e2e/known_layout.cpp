@@ -19,9 +19,12 @@ unsigned seedAt(const std::string& utc) {
     return static_cast<unsigned>(timegm(&t));
 }
 
-std::vector<LevelLayout> knownLayout(unsigned seed) {
-    auto r = runTool({CELLDASH_LAYOUT_PROBE, std::to_string(seed)}, {}, 10s,
-                     resourcesDir().parent_path());
+std::vector<LevelLayout> knownLayout(unsigned seed, const std::string& display) {
+    std::vector<std::string> argv = launchCommand(layoutProbe());
+    argv.push_back(std::to_string(seed));
+    auto env = launchEnv();
+    env.push_back({"DISPLAY", display});
+    auto r = runTool(argv, env, 30s, resourcesDir().parent_path());
     if (!r.status.exited || r.status.code != 0) {
         throw std::runtime_error("the layout probe failed: " + r.status.describe());
     }

@@ -56,6 +56,12 @@ int scoreLineMisses(const Screenshot& shot) {
 }
 
 TEST(Robustness, WithoutAnXServerItSaysSoOnOneLineAndExitsNonZero) {
+    if (underWine()) {
+        // It would pass, but wine's desktop process, which all programs of the
+        // prefix share, would then run without a display for some seconds, and
+        // the games of the cases after it could open no window
+        GTEST_SKIP() << "under wine a program without an X server unsettles the prefix for the next";
+    }
     GameOptions options;
     options.withDisplay = false;
     GameSession game(options);
@@ -122,6 +128,12 @@ class BrokenPlayImage : public ::testing::TestWithParam<BrokenImage> {};
 
 TEST_P(BrokenPlayImage, LeavesTheButtonInvisibleAndTheGamePlaysOn) {
     const BrokenImage& broken = GetParam();
+    if (underWine() && !broken.remove) {
+        // The same image decoder, inside raylib, reads the file's bytes on both
+        // systems; what differs under Windows is opening files, which the
+        // missing image covers
+        GTEST_SKIP() << "a broken image is decoded by the same code as on the native build";
+    }
     GameOptions options;
     if (broken.remove) {
         options.removeFiles = {"resources/newPlay.png"};

@@ -1,0 +1,28 @@
+# The Windows build: a console .exe that needs no DLL but Windows' own, with
+# the game's icon and version information, packed into cell-dash-windows.zip
+# with the pictures beside it (cpack -G ZIP, as scripts/windows runs it)
+enable_language(RC)
+
+# The C++ and gcc runtimes and winpthreads linked in, not shipped as DLLs
+target_link_options(cell-dash PRIVATE -static -static-libgcc -static-libstdc++)
+
+set(CELLDASH_ICON ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico)
+configure_file(packaging/windows/cell-dash.rc.in ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc @ONLY)
+target_sources(cell-dash PRIVATE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc)
+set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY OBJECT_DEPENDS ${CELLDASH_ICON})
+
+# Notepad and every other Windows program read CRLF
+configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt NEWLINE_STYLE CRLF)
+
+install(TARGETS cell-dash RUNTIME DESTINATION .)
+install(DIRECTORY resources DESTINATION . FILES_MATCHING PATTERN "*.png")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+
+set(CPACK_PACKAGE_NAME cell-dash)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME cell-dash-windows)
+# Unpacked, the zip is the game's folder itself
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
