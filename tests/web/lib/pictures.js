@@ -80,16 +80,39 @@ class Scene extends Picture {
     }
     return this;
   }
-  // The pixels of a reference rendering that are in the ink colour
-  text(reference, ink, within = WHOLE) {
+  // The pixels of a reference rendering that are in the ink colour. A text
+  // drawn at a size that is no whole multiple of the font's 10 pixels lands
+  // on half pixels, which two renderers may round either way: with `shifting`
+  // its ink edges may lie one pixel off in the comparison (see mismatches)
+  text(reference, ink, within = WHOLE, shifting = false) {
+    const under = shifting ? new Picture(WIDTH, HEIGHT, Buffer.from(this.data)) : null;
     for (let y = within.y; y < within.y + within.height; ++y) {
       for (let x = within.x; x < within.x + within.width; ++x) {
-        const c = reference.at(x, y);
-        if (c[0] === ink[0] && c[1] === ink[1] && c[2] === ink[2]) this.set(x, y, ink);
+        if (isInk(reference, ink, x, y)) this.set(x, y, ink);
       }
     }
+    if (shifting) (this.shifting ||= []).push({ area: within, reference, ink, under });
     return this;
   }
+}
+
+function isInk(picture, ink, x, y) {
+  const c = picture.at(x, y);
+  return c[0] === ink[0] && c[1] === ink[1] && c[2] === ink[2];
+}
+
+function inside(area, x, y) {
+  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+// A pixel of a shifting text is right if it is what the scene has there, or
+// if it is ink (or the ground beneath) where a next pixel of the reference is
+const NEXT = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+function shiftedRight(shot, text, x, y, tolerance) {
+  const c = shot.at(x, y);
+  const inked = near(c, text.ink, tolerance);
+  if (!inked && !near(c, text.under.at(x, y), tolerance)) return false;
+  return NEXT.some(([dx, dy]) => isInk(text.reference, text.ink, x + dx, y + dy) === inked);
 }
 
 // Pixels of the area whose colour differs beyond the tolerance
@@ -97,10 +120,28 @@ function mismatches(shot, scene, area = WHOLE, tolerance = 3) {
   let count = 0;
   for (let y = area.y; y < area.y + area.height; ++y) {
     for (let x = area.x; x < area.x + area.width; ++x) {
-      if (!near(shot.at(x, y), scene.at(x, y), tolerance)) ++count;
+      if (near(shot.at(x, y), scene.at(x, y), tolerance)) continue;
+      const text = (scene.shifting || []).find((t) => inside(t.area, x, y));
+      if (!text || !shiftedRight(shot, text, x, y, tolerance)) ++count;
     }
   }
   return count;
+}
+
+// The box around the mismatched pixels, for a failure's message
+function mismatchBox(shot, scene, area = WHOLE, tolerance = 3) {
+  let box = null;
+  for (let y = area.y; y < area.y + area.height; ++y) {
+    for (let x = area.x; x < area.x + area.width; ++x) {
+      if (near(shot.at(x, y), scene.at(x, y), tolerance)) continue;
+      const text = (scene.shifting || []).find((t) => inside(t.area, x, y));
+      if (text && shiftedRight(shot, text, x, y, tolerance)) continue;
+      if (!box) box = { x0: x, y0: y, x1: x, y1: y, first: [x, y, shot.at(x, y), scene.at(x, y)] };
+      box.x0 = Math.min(box.x0, x); box.x1 = Math.max(box.x1, x);
+      box.y0 = Math.min(box.y0, y); box.y1 = Math.max(box.y1, y);
+    }
+  }
+  return box ? JSON.stringify(box) : "none";
 }
 
 // Where a sprite frame best matches among the top-left corners of the search
@@ -140,5 +181,5 @@ function countColour(shot, colour, area) {
 
 module.exports = {
   WIDTH, HEIGHT, RAYWHITE, RED, BLACK, WHOLE,
-  Picture, Scene, resource, resourcesDir, near, mismatches, locate, countColour,
+  Picture, Scene, resource, resourcesDir, near, mismatches, mismatchBox, locate, countColour,
 };
