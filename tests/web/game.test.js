@@ -26,7 +26,7 @@ async function hint(scene, text) {
 
 async function heartsAndScore(scene, score) {
   for (const x of HEARTS_X) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
-  // Drawn at 25 pixels, two and a half times the font's size
+  // Drawn at 25 pixels, two and a half times the font's 10
   const drawn = await referenceText([{ text: score, x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
   return scene.text(drawn, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
 }

@@ -19,12 +19,14 @@ if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream" };
 
-// A static server of the page folder on a free port of 127.0.0.1
+// A static server of the page folder on a free port of 127.0.0.1. A file
+// named by holdHalf(name) is sent half, the rest once release() is called
 async function serve() {
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
     throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
   }
-  const server = http.createServer((req, res) => {
+  const held = new Map();
+  const server = http.createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
     const file = path.join(pageDir, path.normalize(name));
     if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -34,10 +36,28 @@ async function serve() {
     const body = fs.readFileSync(file);
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
       "Content-Length": body.length, "Cache-Control": "no-store" });
-    res.end(body);
+    if (held.has(name)) {
+      res.write(body.subarray(0, body.length >> 1));
+      await held.get(name);
+      held.delete(name);
+      res.end(body.subarray(body.length >> 1));
+    } else {
+      res.end(body);
+    }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    holdHalf(name) {
+      let release;
+      held.set(name, new Promise((resolve) => (release = resolve)));
+      return release;
+    },
+    close: () => new Promise((r) => {
+      server.closeAllConnections();
+      server.close(r);
+    }),
+  };
 }
 
 async function launch(extraArgs = []) {
@@ -65,7 +85,6 @@ class Game {
         window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
       }, options.removeFiles);
     }
-    if (options.route) await options.route(page);
     await page.goto(url);
     if (options.waitForGame !== false) await game.waitForGame();
     return game;

@@ -81,17 +81,18 @@ class Scene extends Picture {
     return this;
   }
   // The pixels of a reference rendering that are in the ink colour. A text
-  // drawn at a size that is no whole multiple of the font's 10 pixels lands
-  // on half pixels, which two renderers may round either way: with `shifting`
-  // its ink edges may lie one pixel off in the comparison (see mismatches)
-  text(reference, ink, within = WHOLE, shifting = false) {
-    const under = shifting ? new Picture(WIDTH, HEIGHT, Buffer.from(this.data)) : null;
+  // drawn at a size that is no whole multiple of the font's 10 pixels puts
+  // glyph edges on half pixels, which two renderers round either way: with
+  // `edgesRound` an edge there may lie one pixel off (see mismatches), while
+  // whole-multiple sizes must match exactly
+  text(reference, ink, within = WHOLE, edgesRound = false) {
+    const under = edgesRound ? new Picture(WIDTH, HEIGHT, Buffer.from(this.data)) : null;
     for (let y = within.y; y < within.y + within.height; ++y) {
       for (let x = within.x; x < within.x + within.width; ++x) {
         if (isInk(reference, ink, x, y)) this.set(x, y, ink);
       }
     }
-    if (shifting) (this.shifting ||= []).push({ area: within, reference, ink, under });
+    if (edgesRound) (this.roundedEdges ||= []).push({ area: within, reference, ink, under });
     return this;
   }
 }
@@ -105,14 +106,29 @@ function inside(area, x, y) {
   return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
 }
 
-// A pixel of a shifting text is right if it is what the scene has there, or
-// if it is ink (or the ground beneath) where a next pixel of the reference is
-const NEXT = [[1, 0], [-1, 0], [0, 1], [0, -1]];
-function shiftedRight(shot, text, x, y, tolerance) {
+// A wrong pixel of such a text is an edge one pixel off if the reference has
+// its colour (ink, or the ground beneath) on one side of it while the pixel on
+// the other side is right, or is itself off along the other axis (a corner):
+// a stroke that is missing or one too many is two or more pixels thick at
+// these sizes, and is not excused
+function inkAt(shot, text, x, y, tolerance) {
   const c = shot.at(x, y);
   const inked = near(c, text.ink, tolerance);
-  if (!inked && !near(c, text.under.at(x, y), tolerance)) return false;
-  return NEXT.some(([dx, dy]) => isInk(text.reference, text.ink, x + dx, y + dy) === inked);
+  return inked || near(c, text.under.at(x, y), tolerance) ? inked : null;
+}
+function offAlong(shot, text, x, y, dx, dy, inked) {
+  return [1, -1].filter((s) => isInk(text.reference, text.ink, x + s * dx, y + s * dy) === inked);
+}
+function shiftedRight(shot, scene, text, x, y, tolerance) {
+  const inked = inkAt(shot, text, x, y, tolerance);
+  if (inked === null) return false;
+  const right = (px, py) => near(shot.at(px, py), scene.at(px, py), tolerance);
+  return [[1, 0], [0, 1]].some(([dx, dy]) => offAlong(shot, text, x, y, dx, dy, inked).some((s) => {
+    const ox = x - s * dx, oy = y - s * dy;
+    if (right(ox, oy)) return true;
+    const other = inkAt(shot, text, ox, oy, tolerance);
+    return other !== null && offAlong(shot, text, ox, oy, dy, dx, other).length > 0;
+  }));
 }
 
 // Pixels of the area whose colour differs beyond the tolerance
@@ -121,8 +137,8 @@ function mismatches(shot, scene, area = WHOLE, tolerance = 3) {
   for (let y = area.y; y < area.y + area.height; ++y) {
     for (let x = area.x; x < area.x + area.width; ++x) {
       if (near(shot.at(x, y), scene.at(x, y), tolerance)) continue;
-      const text = (scene.shifting || []).find((t) => inside(t.area, x, y));
-      if (!text || !shiftedRight(shot, text, x, y, tolerance)) ++count;
+      const text = (scene.roundedEdges || []).find((t) => inside(t.area, x, y));
+      if (!text || !shiftedRight(shot, scene, text, x, y, tolerance)) ++count;
     }
   }
   return count;
@@ -134,8 +150,8 @@ function mismatchBox(shot, scene, area = WHOLE, tolerance = 3) {
   for (let y = area.y; y < area.y + area.height; ++y) {
     for (let x = area.x; x < area.x + area.width; ++x) {
       if (near(shot.at(x, y), scene.at(x, y), tolerance)) continue;
-      const text = (scene.shifting || []).find((t) => inside(t.area, x, y));
-      if (text && shiftedRight(shot, text, x, y, tolerance)) continue;
+      const text = (scene.roundedEdges || []).find((t) => inside(t.area, x, y));
+      if (text && shiftedRight(shot, scene, text, x, y, tolerance)) continue;
       if (!box) box = { x0: x, y0: y, x1: x, y1: y, first: [x, y, shot.at(x, y), scene.at(x, y)] };
       box.x0 = Math.min(box.x0, x); box.x1 = Math.max(box.x1, x);
       box.y0 = Math.min(box.y0, y); box.y1 = Math.max(box.y1, y);
