@@ -37,3 +37,27 @@ target_compile_options(web-layout-probe PRIVATE -Wall -Wextra)
 set_target_properties(web-layout-probe PROPERTIES SUFFIX .js)
 # Node reads the real files (resources/ in its working directory)
 target_link_options(web-layout-probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
+
+# For bench/web: the game started into a staged scene, and the game's desktop
+# main loop kept whole under ASYNCIFY (the other way to host the frame loop),
+# each in a page folder of its own beside web/
+if(CELLDASH_BENCH)
+  function(celldash_web_page target folder)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME cell-dash SUFFIX .js
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+      "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
+    configure_file(web/index.html ${CMAKE_BINARY_DIR}/${folder}/index.html COPYONLY)
+  endfunction()
+
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
+  target_include_directories(cell-dash-web-bench PRIVATE bench)
+  target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
+  target_compile_options(cell-dash-web-bench PRIVATE ${CELLDASH_WARNINGS})
+  celldash_web_page(cell-dash-web-bench bench-staged)
+
+  add_executable(cell-dash-web-asyncify src/app/main.cpp)
+  target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib)
+  target_link_options(cell-dash-web-asyncify PRIVATE -sASYNCIFY)
+  celldash_web_page(cell-dash-web-asyncify bench-asyncify)
+endif()

@@ -10,18 +10,19 @@ const { chromium } = require("playwright-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
 
-const pageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
+const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
 const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
-// SwiftShader gives WebGL without a GPU
-const chromiumArgs = ["--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"];
+// SwiftShader gives WebGL without a GPU (naming it with --use-angle=swiftshader
+// as well triples the GPU process's CPU)
+const chromiumArgs = ["--headless=new", "--enable-unsafe-swiftshader"];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream" };
 
-// A static server of the page folder on a free port of 127.0.0.1. A file
+// A static server of a page folder on a free port of 127.0.0.1. A file
 // named by holdHalf(name) is sent half, the rest once release() is called
-async function serve() {
+async function serve(pageDir = defaultPageDir) {
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
     throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
   }
@@ -101,10 +102,10 @@ class Game {
     await this.context.close();
   }
 
-  // The frame loop runs and has drawn
+  // The game has opened its WebGL context and drawn some frames
   async waitForGame() {
-    await this.page.waitForFunction(() => typeof Browser !== "undefined" && Browser.mainLoop &&
-      Browser.mainLoop.func, null, { timeout: 60000 });
+    await this.page.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
+      null, { timeout: 60000 });
     await this.frames(3);
   }
 
