@@ -73,8 +73,8 @@ const median = (xs) => {
 };
 const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
-// One measured window of play in a page: frames the game ran, display frame
-// intervals, time in the game's frame callback, and CPU of the browser's tree
+// One measured window of play in a page: frames the game ran and the intervals
+// between them, time in the game's frame callback, and CPU of the browser's tree
 async function measurePage(browser, server, start) {
   const game = await Game.open(browser, server.url);
   await start(game);
@@ -83,9 +83,11 @@ async function measurePage(browser, server, start) {
   // the browser runs the frame loop, the time in each frame callback is taken too
   await game.page.evaluate(() => {
     window.benchFrames = 0;
+    window.benchClears = [];
     const clear = GLctx.clear.bind(GLctx);
     GLctx.clear = (bits) => {
       window.benchFrames++;
+      window.benchClears.push(performance.now());
       clear(bits);
     };
     window.benchFrameTimes = [];
@@ -100,15 +102,10 @@ async function measurePage(browser, server, start) {
   });
   const before = treeCpu(process.pid, true);
   const m = await game.page.evaluate((ms) => new Promise((resolve) => {
-    const stamps = [];
     const frame0 = window.benchFrames;
     const t0 = performance.now();
-    const tick = (t) => {
-      stamps.push(t);
-      if (t - t0 < ms) requestAnimationFrame(tick);
-      else resolve({ stamps, frames: window.benchFrames - frame0, elapsed: performance.now() - t0 });
-    };
-    requestAnimationFrame(tick);
+    setTimeout(() => resolve({ stamps: window.benchClears.slice(frame0), frames: window.benchFrames - frame0,
+      elapsed: performance.now() - t0 }), ms);
   }), seconds * 1000);
   const cpu = minus(treeCpu(process.pid, true), before);
   const frameTimes = await game.page.evaluate(() => window.benchFrameTimes);
@@ -162,12 +159,19 @@ async function startX() {
 async function navigation(browser, server) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
+  // Marks on the way: the runtime starts (wasm compiled, the pictures not yet
+  // in place), main starts (all in place), main returns (start-up done), and
+  // the first frame pass has run
   await page.addInitScript(() => {
-    window.Module = { postRun: [() => requestAnimationFrame(() => { window.benchFirstFrame = performance.now(); })] };
+    const mark = (name) => () => { window.benchMarks[name] = performance.now(); };
+    window.benchMarks = {};
+    window.Module = { preRun: [mark("runtime")], onRuntimeInitialized: mark("main"),
+      postRun: [mark("startedUp"), () => requestAnimationFrame(mark("firstFrame"))] };
   });
   await page.goto(server.url);
-  await page.waitForFunction(() => window.benchFirstFrame, null, { timeout: 60000 });
-  const r = await page.evaluate(() => ({ first: window.benchFirstFrame,
+  await page.waitForFunction(() => window.benchMarks.firstFrame, null, { timeout: 60000 });
+  const r = await page.evaluate(() => ({ first: window.benchMarks.firstFrame, marks: window.benchMarks,
+    fetched: performance.getEntriesByType("resource").reduce((a, e) => Math.max(a, e.responseEnd), 0),
     bytes: performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
       .map((e) => ({ name: e.name.split("/").pop() || "index.html", size: e.encodedBodySize })) }));
   await context.close();
@@ -202,7 +206,10 @@ async function navigation(browser, server) {
     const total = bytes.reduce((a, b) => a + b.size, 0);
     console.log(`downloads: ${bytes.map((b) => `${b.name} ${b.size}`).join(", ")}; total ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
     console.log(`navigation to the first game frame: median ${f1(median(navs.map((n) => n.first)))} ms, ` +
-      `min ${f1(Math.min(...navs.map((n) => n.first)))}, max ${f1(Math.max(...navs.map((n) => n.first)))} (${navs.length} loads)`);
+      `min ${f1(Math.min(...navs.map((n) => n.first)))}, max ${f1(Math.max(...navs.map((n) => n.first)))} (${navs.length} loads); ` +
+      `medians on the way: files fetched ${f1(median(navs.map((n) => n.fetched)))}, runtime ` +
+      `${f1(median(navs.map((n) => n.marks.runtime)))}, main ${f1(median(navs.map((n) => n.marks.main)))}, ` +
+      `start-up done ${f1(median(navs.map((n) => n.marks.startedUp)))} ms`);
     for (const [name, label] of [["web1", "web, level 1"], ["asyncify1", "web under ASYNCIFY, level 1"], ["web104", "web, level 104"], ["bare", "bare WebGL canvas"]]) {
       const types = Object.keys(rows[name][0].byType);
       console.log(`${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
