@@ -16,7 +16,6 @@ file(GLOB CELLDASH_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.
 target_link_options(cell-dash-web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sMINIFY_HTML=0
   "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
 

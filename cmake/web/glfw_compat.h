@@ -14,8 +14,8 @@ static inline void glfwSetWindowAttrib(GLFWwindow* window, int attrib, int value
     (void)value;
 }
 
-static inline GLFWwindowcontentscalefun glfwSetWindowContentScaleCallback(
-    GLFWwindow* window, GLFWwindowcontentscalefun callback) {
+static inline GLFWwindowcontentscalefun
+glfwSetWindowContentScaleCallback(GLFWwindow* window, GLFWwindowcontentscalefun callback) {
     (void)window;
     (void)callback;
     return 0;

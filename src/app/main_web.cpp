@@ -47,6 +47,8 @@ int main() {
         emscripten_run_script("Module.gameFailed()");
         return 1;
     }
+    // startUp asks raylib for 60 frames a second, which it holds by waiting in
+    // EndDrawing: here the display's refresh paces the frames instead
     SetTargetFPS(0);
     emscripten_set_main_loop(frame, 0, false);
     return 0;
