@@ -173,7 +173,7 @@ async function navigation(browser, server) {
   const r = await page.evaluate(() => ({ first: window.benchMarks.firstFrame, marks: window.benchMarks,
     fetched: performance.getEntriesByType("resource").reduce((a, e) => Math.max(a, e.responseEnd), 0),
     bytes: performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
-      .map((e) => ({ name: e.name.split("/").pop() || "index.html", size: e.encodedBodySize })) }));
+      .map((e) => ({ name: e.name.split("/").pop() || "index.html", size: e.encodedBodySize })).filter((e) => e.size > 0) }));
   await context.close();
   return r;
 }
