@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 namespace {
 
@@ -18,7 +20,8 @@ constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // The software renderer frees and takes back megabytes in every frame with many
 // cops on screen; keeping up to this much freed memory in the heap, instead of
 // giving it back to the system at once, spares some 2000 page faults a frame
-constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
+// (a setting of glibc's heap, kept to the targets whose C library is glibc)
+[[maybe_unused]] constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
 
 void seedRandWithTheTime() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

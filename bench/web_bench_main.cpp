@@ -1,0 +1,34 @@
+// The web version started into a staged scene, for bench/web: the same start-up
+// and frame passes as the browser entry, and the page calls benchStage(level)
+// once the game runs. Between passes the cops that came near the prisoner are
+// sent back to their start spots, so up to 100 cops chase without a capture.
+#include "app/start_up.h"
+#include "stage_world.h"
+
+#include <emscripten/emscripten.h>
+#include <raylib.h>
+
+namespace {
+
+bool staged = false;
+
+void frame() {
+    framePass();
+    if (staged)
+        sendBackNearCops();
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
+    stageWorld(level, CopMode::Chasing);
+    staged = true;
+}
+
+int main() {
+    if (!startUp())
+        return 1;
+    SetTargetFPS(0);
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

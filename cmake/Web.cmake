@@ -1,0 +1,62 @@
+# The web target, built with emscripten (scripts/web): the same game library,
+# a browser entry of its own and a page of our own around it. The page folder
+# (web/ in the build tree) is what a server or a game portal gets.
+set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
+
+add_executable(cell-dash-web src/app/main_web.cpp)
+target_link_libraries(cell-dash-web PRIVATE celldash raylib)
+target_compile_options(cell-dash-web PRIVATE ${CELLDASH_WARNINGS})
+set_target_properties(cell-dash-web PROPERTIES
+  OUTPUT_NAME cell-dash
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CELLDASH_PAGE_DIR})
+# The 14 pictures go into cell-dash.data, unpacked at resources/ before main
+# runs, so the game's relative paths hold as on the desktop
+file(GLOB CELLDASH_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.png)
+target_link_options(cell-dash-web PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
+set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
+
+configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
+
+# The game's own layout code on a given seed, with this target's C library and
+# so its rand, through the raylib stand-in; run under node by the browser tests
+add_library(raylib_double STATIC tests/double/raylib_double.cpp)
+target_include_directories(raylib_double PUBLIC tests/double)
+# The stand-in's scriptable rand reaches the C library's own through
+# dlsym(RTLD_NEXT), which a static WebAssembly link has not: here its rand is
+# renamed out of the way and the game draws from the C library's rand directly
+target_compile_definitions(raylib_double PRIVATE rand=raylib_double_rand)
+target_include_directories(raylib_double SYSTEM PUBLIC $<TARGET_PROPERTY:raylib,INTERFACE_INCLUDE_DIRECTORIES>)
+add_executable(web-layout-probe tests/e2e/layout_probe.cpp)
+target_link_libraries(web-layout-probe PRIVATE celldash raylib_double)
+target_compile_options(web-layout-probe PRIVATE -Wall -Wextra)
+set_target_properties(web-layout-probe PROPERTIES SUFFIX .js)
+# Node reads the real files (resources/ in its working directory)
+target_link_options(web-layout-probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
+
+# For bench/web: the game started into a staged scene, and the game's desktop
+# main loop kept whole under ASYNCIFY (the other way to host the frame loop),
+# each in a page folder of its own beside web/
+if(CELLDASH_BENCH)
+  function(celldash_web_page target folder)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME cell-dash SUFFIX .js
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+      "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
+    configure_file(web/index.html ${CMAKE_BINARY_DIR}/${folder}/index.html COPYONLY)
+  endfunction()
+
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
+  target_include_directories(cell-dash-web-bench PRIVATE bench)
+  target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
+  target_compile_options(cell-dash-web-bench PRIVATE ${CELLDASH_WARNINGS})
+  celldash_web_page(cell-dash-web-bench bench-staged)
+
+  add_executable(cell-dash-web-asyncify src/app/main.cpp)
+  target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib)
+  target_link_options(cell-dash-web-asyncify PRIVATE -sASYNCIFY)
+  celldash_web_page(cell-dash-web-asyncify bench-asyncify)
+endif()

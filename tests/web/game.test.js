@@ -1,0 +1,211 @@
+// The game screen in the browser, in runs whose clock starts at a known time,
+// so that the game's own layout code (built for the web) says where the
+// prisoner, the door and the cop stand: the first frame of level 1, walking,
+// the door into level 2, and captures up to game over and back to a new game.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { serve, launch, Game, until } = require("./lib/browser");
+const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK } = require("./lib/pictures");
+const { referenceText, stopXServer } = require("./lib/native");
+const { seedAt, knownLayout } = require("./lib/layout");
+
+// This start leaves the prisoner room to walk up and left, and gives level 2 a
+// cop who walks from the start; the cases check that before they rely on it.
+// Should a change to the layout code take that away, another start will do
+const START = "2026-01-01 12:00:00";
+const PRISONER_W = 60, PRISONER_H = 94;
+const HEARTS_X = [763, 806, 849];
+const layouts = knownLayout(seedAt(START));
+
+async function hint(scene, text) {
+  // The hint is RAYWHITE on the floor: rendered on black to pick out its pixels
+  const drawn = await referenceText([{ text, x: 10, y: 10, size: 30, colour: RAYWHITE }], BLACK);
+  return scene.text(drawn, RAYWHITE, { x: 0, y: 0, width: 960, height: 120 });
+}
+
+async function heartsAndScore(scene, score) {
+  for (const x of HEARTS_X) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+  // Drawn at 25 pixels, two and a half times the font's 10
+  const drawn = await referenceText([{ text: score, x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
+  return scene.text(drawn, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
+}
+
+// A frame of level 1 (or 2), as the game draws it back to front
+async function levelScene(layout, facingLeft, hintText, score) {
+  const s = new Scene().floor(resource("ground.png"));
+  s.sprite(resource(layout.greenDoor ? "doorGreen.png" : "door.png"), 0, 52, 100, layout.door.x, layout.door.y);
+  await hint(s, hintText);
+  s.sprite(resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, PRISONER_W, PRISONER_H,
+    layout.prisoner.x, layout.prisoner.y);
+  return heartsAndScore(s, score);
+}
+
+async function gameOverScene(continueFrame = 0) {
+  const words = await referenceText([{ text: "Game Over!", x: 250, y: 170, size: 80, colour: RED },
+    { text: "Score:   1000", x: 260, y: 250, size: 60, colour: RED }], RAYWHITE);
+  return new Scene().text(words, RED).sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
+}
+
+function prisonerNear(shot, around, facingLeft, reach = 40) {
+  return locate(shot, resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, PRISONER_W,
+    PRISONER_H, { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+}
+
+function copNear(shot, around, reach) {
+  let best = null;
+  for (const sheet of ["newCop.png", "newCopFlipped.png"]) {
+    for (let frame = 0; frame < 3; ++frame) {
+      const m = locate(shot, resource(sheet), frame, 60, 87,
+        { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+      if (!best || m.misses < best.misses) best = m;
+    }
+  }
+  return best;
+}
+
+let server, browser;
+test.before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+test.after(async () => {
+  await browser?.close();
+  await server?.close();
+  stopXServer();
+});
+
+async function playing() {
+  const game = await Game.open(browser, server.url, { start: START });
+  await game.moveMouse(480, 300);
+  await game.click();
+  await game.moveMouse(5, 5);
+  return game;
+}
+
+// Holds a key for about this many frames and lets the prisoner come to a stand
+async function walk(game, key, frames) {
+  await game.hold(key, frames);
+  await game.frames(15);
+}
+
+// The prisoner walks 3 pixels a frame: down or up to the door's height first,
+// then across onto it
+async function walkOntoTheDoor(game) {
+  const one = layouts[0];
+  const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;
+  if (dy !== 0) await walk(game, dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
+  await walk(game, dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
+}
+
+test("Play shows level 1 exactly as its layout puts it", async () => {
+  const game = await playing();
+  const shot = await game.screenshot();
+  const expected = await levelScene(layouts[0], false, "Head for the door", "Score:      0");
+  assert.equal(mismatches(shot, expected), 0, mismatchBox(shot, expected));
+  await game.close();
+});
+
+test("the prisoner walks with the arrows and W A S D, faces his way and stops at the walls", async () => {
+  const steps = [
+    ["ArrowLeft", -3, 0, true], ["ArrowRight", 3, 0, false], ["a", -3, 0, true], ["d", 3, 0, false],
+    ["ArrowUp", 0, -3, false], ["ArrowDown", 0, 3, false], ["w", 0, -3, false], ["s", 0, 3, false],
+  ];
+  const game = await playing();
+  let at = layouts[0].prisoner;
+  assert.ok(at.x >= 100 && at.y >= 100, "no room for the first steps");
+  for (const [key, dx, dy, facingLeft] of steps) {
+    await walk(game, key, 20);
+    const expected = { x: at.x + 20 * dx, y: at.y + 20 * dy };
+    const m = prisonerNear(await game.screenshot(), expected, facingLeft, 20);
+    assert.equal(m.misses, 0, `${key}: no prisoner facing ${facingLeft ? "left" : "right"} near (${expected.x}, ${expected.y})`);
+    // A held key lasts a frame or two more or less than asked
+    assert.ok(Math.abs(m.x - expected.x) <= 9 && Math.abs(m.y - expected.y) <= 9, `${key}: at (${m.x}, ${m.y})`);
+    assert.ok(dx === 0 ? m.x === at.x : m.y === at.y, `${key} moved him sideways`);
+    at = { x: m.x, y: m.y };
+  }
+  // Long walks end at the play area's edges, 40 pixels inside the window
+  await walk(game, "ArrowLeft", Math.floor((at.x - 40) / 3) + 15);
+  await walk(game, "ArrowUp", Math.floor((at.y - 40) / 3) + 15);
+  let m = prisonerNear(await game.screenshot(), { x: 40, y: 40 }, true, 3);
+  assert.deepEqual([m.misses, m.x, m.y], [0, 40, 40]);
+  await walk(game, "ArrowRight", Math.floor((860 - 40) / 3) + 15);
+  await walk(game, "ArrowDown", Math.floor((406 - 40) / 3) + 15);
+  m = prisonerNear(await game.screenshot(), { x: 860, y: 406 }, false, 3);
+  assert.deepEqual([m.misses, m.x, m.y], [0, 860, 406]);
+  await game.close();
+});
+
+test("E at the door opens level 2 with one cop and scores a thousand", async () => {
+  const game = await playing();
+  await walkOntoTheDoor(game);
+  const one = layouts[0];
+  const facingLeft = one.door.x < one.prisoner.x;
+  const atDoor = await game.screenshot();
+  const prisoner = prisonerNear(atDoor, one.door, facingLeft, 15);
+  assert.equal(prisoner.misses, 0, "the prisoner is not on the door");
+  const prompt = [0, 1].map((f) => locate(atDoor, resource("neweKey.png"), f, 25, 23,
+    { x: prisoner.x + 17, y: prisoner.y - 30, width: 1, height: 1 }).misses);
+  assert.ok(prompt.includes(0), "no E prompt over the prisoner");
+
+  await game.tap("e");
+  await game.frames(10);
+  const two = await game.screenshot();
+  const next = layouts[1];
+  assert.equal(next.cops.length, 1);
+  const expected = await levelScene(next, facingLeft, "Watch out for the guard!", "Score:   1000");
+  // All but the cop, who has walked off his spot since
+  const cop = next.cops[0].at;
+  const copArea = { x: cop.x - 90, y: cop.y - 90, width: 240, height: 267 };
+  assert.equal(mismatches(two, expected) - mismatches(two, expected, copArea), 0, mismatchBox(two, expected));
+  assert.equal(copNear(two, cop, 30).misses, 0, `no cop near (${cop.x}, ${cop.y})`);
+  await game.close();
+});
+
+test("captures end in game over with the score, and Continue leads through the title to a fresh game", async () => {
+  const game = await playing();
+  await walkOntoTheDoor(game);
+  // Level 2, with the cop frozen by P: walk right onto him; releasing P then
+  // lets him catch the prisoner, and he keeps chasing him to the last life
+  const two = layouts[1];
+  const cop = two.cops[0];
+  assert.ok(cop.dx !== 0 || cop.dy !== 0);
+  const dy = cop.at.y - 2 - two.prisoner.y, dx = cop.at.x - two.prisoner.x;
+  assert.ok((Math.abs(dx) + Math.abs(dy)) / 3 < 250, "the cop is out of the freeze's reach");
+  await game.tap("e");
+  await game.page.keyboard.down("p");
+  await game.hold(dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
+  await game.hold(dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
+  const onCop = await game.screenshot();
+  for (const x of HEARTS_X) {
+    const heart = new Scene().floor(resource("ground.png")).sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+    assert.equal(mismatches(onCop, heart, { x, y: 15, width: 43, height: 25 }), 0, "a life was lost in the freeze");
+  }
+  await game.page.keyboard.up("p");
+  const over = await gameOverScene();
+  await until(async () => {
+    await game.frames(15);
+    return mismatches(await game.screenshot(), over, { x: 240, y: 160, width: 500, height: 100 }) === 0;
+  }, 30000, "no game over");
+  assert.equal(mismatches(await game.screenshot(), over), 0);
+
+  await game.moveMouse(450, 380);
+  assert.equal(mismatches(await game.screenshot(), await gameOverScene(1)), 0, "Continue shows no hover frame");
+  await game.click();
+  const title = new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED)
+    .sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+  assert.equal(mismatches(await game.screenshot(), title), 0, "no title screen");
+
+  await game.moveMouse(480, 300);
+  await game.click();
+  await game.moveMouse(5, 5);
+  // Level 1 again with three lives and no score: the bands above and below
+  // the play area, where the lost game's prisoner and door do not reach
+  const fresh = await heartsAndScore(await hint(new Scene().floor(resource("ground.png")), "Head for the door"),
+    "Score:      0");
+  const shot = await game.screenshot();
+  assert.equal(mismatches(shot, fresh, { x: 0, y: 0, width: 960, height: 40 }), 0);
+  assert.equal(mismatches(shot, fresh, { x: 0, y: 500, width: 960, height: 40 }), 0);
+  await game.close();
+});

@@ -1,0 +1,180 @@
+// Debian's chromium, headless, driven over the DevTools protocol, on the web
+// build served from 127.0.0.1. A Game is one page of the game: it reads the
+// canvas back through the game's own F12 screenshot (a download) and plays
+// through real key and mouse events, counting time in display frames.
+"use strict";
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+const { Picture } = require("./pictures");
+const { bounded, until } = require("./waiting");
+
+const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
+const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
+// SwiftShader gives WebGL without a GPU (naming it with --use-angle=swiftshader
+// as well triples the GPU process's CPU)
+const chromiumArgs = ["--headless=new", "--enable-unsafe-swiftshader"];
+if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream" };
+
+// A static server of a page folder on a free port of 127.0.0.1. A file
+// named by holdHalf(name) is sent half, the rest once release() is called
+async function serve(pageDir = defaultPageDir) {
+  if (!fs.existsSync(path.join(pageDir, "index.html"))) {
+    throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
+  }
+  const held = new Map();
+  const server = http.createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(pageDir, path.normalize(name));
+    if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Content-Length": body.length, "Cache-Control": "no-store" });
+    if (held.has(name)) {
+      res.write(body.subarray(0, body.length >> 1));
+      await held.get(name);
+      held.delete(name);
+      res.end(body.subarray(body.length >> 1));
+    } else {
+      res.end(body);
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    holdHalf(name) {
+      let release;
+      held.set(name, new Promise((resolve) => (release = resolve)));
+      return release;
+    },
+    close: () => new Promise((r) => {
+      server.closeAllConnections();
+      server.close(r);
+    }),
+  };
+}
+
+async function launch(extraArgs = []) {
+  return bounded(chromium.launch({ executablePath: chromiumPath, args: [...chromiumArgs, ...extraArgs] }),
+    60000, "chromium did not start");
+}
+
+class Game {
+  // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
+  // viewport, removeFiles (paths in the game's file system, gone before main
+  // runs), waitForGame (false: return once the page has loaded)
+  static async open(browser, url, options = {}) {
+    const context = await browser.newContext({ viewport: options.viewport || { width: 1280, height: 720 },
+      acceptDownloads: true });
+    const page = await context.newPage();
+    const game = new Game(context, page);
+    page.on("console", (m) => game.console.push(m.text()));
+    page.on("pageerror", (e) => game.errors.push(e.message));
+    if (options.start) {
+      const ms = Date.parse(options.start.replace(" ", "T") + "Z");
+      await page.addInitScript((at) => { Date.now = () => at; }, ms);
+    }
+    if (options.removeFiles) {
+      await page.addInitScript((paths) => {
+        window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
+      }, options.removeFiles);
+    }
+    await page.goto(url);
+    if (options.waitForGame !== false) await game.waitForGame();
+    return game;
+  }
+
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.console = [];
+    this.errors = [];
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  // The game has opened its WebGL context and drawn some frames
+  async waitForGame() {
+    await this.page.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
+      null, { timeout: 60000 });
+    await this.frames(3);
+  }
+
+  // Waits for this many display frames of the page
+  async frames(n) {
+    await this.page.evaluate((count) => new Promise((resolve) => {
+      let seen = 0;
+      const next = () => (++seen >= count ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }), n);
+  }
+
+  async canvasBox() {
+    return this.page.$eval("#canvas", (c) => {
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+  }
+
+  // The pointer onto a pixel of the game's 960 x 540 picture
+  async moveMouse(x, y) {
+    const box = await this.canvasBox();
+    const scale = box.width / 960;
+    await this.page.mouse.move(box.left + x * scale, box.top + y * scale);
+    await this.frames(2);
+  }
+
+  async click() {
+    await this.page.mouse.down();
+    await this.frames(2);
+    await this.page.mouse.up();
+    await this.frames(2);
+  }
+
+  // Holds a key for about this many frames, then lets the game draw two more
+  async hold(key, frames) {
+    await this.page.keyboard.down(key);
+    await this.frames(frames);
+    await this.page.keyboard.up(key);
+    await this.frames(2);
+  }
+
+  async tap(key) {
+    await this.hold(key, 3);
+  }
+
+  // The next download that an action brings: { name, bytes }
+  async download(action) {
+    const [download] = await Promise.all([
+      this.page.waitForEvent("download", { timeout: 20000 }),
+      action(),
+    ]);
+    const file = await bounded(download.path(), 20000, "the download did not finish");
+    return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
+  }
+
+  // What the canvas shows, through the game's F12 screenshot
+  async screenshot() {
+    const { bytes } = await this.download(() => this.tap("F12"));
+    const picture = Picture.fromPng(bytes);
+    if (picture.width !== 960 || picture.height !== 540) {
+      throw new Error(`the screenshot is ${picture.width} x ${picture.height}`);
+    }
+    return picture;
+  }
+
+  async text(selector) {
+    return this.page.$eval(selector, (e) => (e.offsetParent === null ? "" : e.textContent));
+  }
+}
+
+module.exports = { serve, launch, Game, until };

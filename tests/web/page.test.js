@@ -1,0 +1,143 @@
+// The page around the game: its title, the canvas's size and place, the
+// keyboard focus, the loading bar, screenshots as downloads, the end of the
+// game, a browser without WebGL and a missing image.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { serve, launch, Game, until } = require("./lib/browser");
+const { Picture, Scene, resource, mismatches, countColour, RAYWHITE, RED } = require("./lib/pictures");
+const { referenceText, stopXServer, WINDOW_TITLE } = require("./lib/native");
+
+let server, browser;
+test.before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+test.after(async () => {
+  await browser?.close();
+  await server?.close();
+  stopXServer();
+});
+
+async function titleWords() {
+  return new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED);
+}
+
+test("the page takes the window title, and scales the canvas by whole multiples, centred and crisp", async () => {
+  const cases = [
+    { viewport: { width: 1280, height: 720 }, scale: 1 },
+    { viewport: { width: 2000, height: 1200 }, scale: 2 },
+    { viewport: { width: 3000, height: 1700 }, scale: 3 },
+    // Smaller than the game: the canvas keeps its size and the page scrolls
+    { viewport: { width: 800, height: 500 }, scale: 1 },
+  ];
+  for (const { viewport, scale } of cases) {
+    const game = await Game.open(browser, server.url, { viewport });
+    assert.equal(await game.page.title(), WINDOW_TITLE);
+    const box = await game.canvasBox();
+    assert.deepEqual([box.width, box.height], [960 * scale, 540 * scale], JSON.stringify(viewport));
+    if (viewport.width > 960) {
+      assert.ok(Math.abs(box.left + box.width / 2 - viewport.width / 2) <= 1, `not centred: ${JSON.stringify(box)}`);
+    }
+    const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
+    assert.equal(rendering, "pixelated");
+    // The picture itself stays 960 x 540, and the pointer lands on its pixels
+    await game.moveMouse(230, 271);
+    const shot = await game.screenshot();
+    assert.equal(mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 0, 500, 167, 230, 230)), 0,
+      `no hover frame at scale ${scale}`);
+    await game.close();
+  }
+});
+
+test("the canvas has the keyboard focus, a click gives it back, and game keys never scroll the page", async () => {
+  const game = await Game.open(browser, server.url, { viewport: { width: 700, height: 400 } });
+  const focused = () => game.page.evaluate(() => document.activeElement && document.activeElement.id);
+  assert.equal(await focused(), "canvas");
+  await game.page.focus("#again");
+  await game.page.evaluate(() => document.activeElement.blur());
+  assert.notEqual(await focused(), "canvas");
+  await game.page.mouse.click(10, 10);
+  assert.equal(await focused(), "canvas");
+  for (const key of ["ArrowDown", "Space", "ArrowRight"]) {
+    await game.hold(key, 3);
+    assert.deepEqual(await game.page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0], key);
+  }
+  // The page can scroll: other keys still do
+  await game.hold("End", 3);
+  assert.ok(await until(() => game.page.evaluate(() => window.scrollY > 0), 5000, "End did not scroll"));
+  await game.close();
+});
+
+test("a loading bar shows while the files download and goes once the game runs", async () => {
+  // The pictures arrive half, as over a slow line
+  const release = server.holdHalf("cell-dash.data");
+  const game = await Game.open(browser, server.url, { waitForGame: false });
+  const bar = () => game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
+  const midway = await until(async () => {
+    const b = await bar();
+    return b.value > 0.5 && b;
+  }, 20000, "the bar shows no progress");
+  assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
+  release();
+  await game.waitForGame();
+  assert.equal((await bar()).shown, false);
+  await game.close();
+});
+
+test("F12 and the screenshot button each bring the picture as a download", async () => {
+  const game = await Game.open(browser, server.url);
+  await game.moveMouse(100, 450);
+  const title = (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+  const byKey = await game.download(() => game.tap("F12"));
+  const byButton = await game.download(() => game.page.click("#shot"));
+  assert.deepEqual([byKey.name, byButton.name], ["screenshot000.png", "screenshot001.png"]);
+  for (const shot of [byKey, byButton]) assert.equal(mismatches(Picture.fromPng(shot.bytes), title), 0, shot.name);
+  // The button hands the keyboard back to the game
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), "canvas");
+  await game.close();
+});
+
+test("Escape ends the game, the page says so and Play again starts it anew", async () => {
+  const game = await Game.open(browser, server.url);
+  await game.tap("Escape");
+  await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
+  assert.match(await game.text("#notice-text"), /ended/);
+  assert.equal(await game.page.isVisible("#canvas"), false);
+  await game.page.click("#again");
+  await game.waitForGame();
+  await game.moveMouse(100, 450);
+  const shot = await game.screenshot();
+  assert.equal(mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230)), 0);
+  await game.close();
+});
+
+test("without WebGL the page says so instead of showing a blank canvas", async () => {
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  try {
+    const game = await Game.open(plain, server.url, { waitForGame: false });
+    await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
+    assert.match(await game.text("#notice-text"), /WebGL/);
+    assert.equal(await game.page.isVisible("#canvas"), false);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await plain.close();
+  }
+});
+
+test("with the Play image missing the title shows its words alone and the invisible Play still works", async () => {
+  const game = await Game.open(browser, server.url, { removeFiles: ["/resources/newPlay.png"] });
+  await game.moveMouse(480, 300);
+  const words = await titleWords();
+  assert.equal(mismatches(await game.screenshot(), words), 0);
+  await game.click();
+  const playing = await game.screenshot();
+  assert.equal(countColour(playing, RED, { x: 290, y: 40, width: 300, height: 150 }), 0, "the title words still show");
+  // The game screen's red score line
+  assert.ok(countColour(playing, RED, { x: 40, y: 500, width: 200, height: 30 }) > 100);
+  // raylib says which file it could not use
+  assert.ok(game.console.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), game.console.join("\n"));
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
