@@ -5,9 +5,9 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { serve, launch, Game, until } = require("./lib/browser");
+const { sharedBrowser, Game, until } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK } = require("./lib/pictures");
-const { referenceText, stopXServer } = require("./lib/native");
+const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 // This start leaves the prisoner room to walk up and left, and gives level 2 a
@@ -64,19 +64,10 @@ function copNear(shot, around, reach) {
   return best;
 }
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-  stopXServer();
-});
+const shared = sharedBrowser();
 
 async function playing() {
-  const game = await Game.open(browser, server.url, { start: START });
+  const game = await Game.open(shared.browser, shared.server.url, { start: START });
   await game.moveMouse(480, 300);
   await game.click();
   await game.moveMouse(5, 5);

@@ -4,20 +4,11 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { serve, launch, Game, until } = require("./lib/browser");
+const { sharedBrowser, launch, Game, until } = require("./lib/browser");
 const { Picture, Scene, resource, mismatches, countColour, RAYWHITE, RED } = require("./lib/pictures");
-const { referenceText, stopXServer, WINDOW_TITLE } = require("./lib/native");
+const { referenceText, WINDOW_TITLE } = require("./lib/native");
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-  stopXServer();
-});
+const shared = sharedBrowser();
 
 async function titleWords() {
   return new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
@@ -33,7 +24,7 @@ test("the page takes the window title, and scales the canvas by whole multiples,
     { viewport: { width: 800, height: 500 }, scale: 1 },
   ];
   for (const { viewport, scale } of cases) {
-    const game = await Game.open(browser, server.url, { viewport });
+    const game = await Game.open(shared.browser, shared.server.url, { viewport });
     assert.equal(await game.page.title(), WINDOW_TITLE);
     const box = await game.canvasBox();
     assert.deepEqual([box.width, box.height], [960 * scale, 540 * scale], JSON.stringify(viewport));
@@ -52,7 +43,7 @@ test("the page takes the window title, and scales the canvas by whole multiples,
 });
 
 test("the canvas has the keyboard focus, a click gives it back, and game keys never scroll the page", async () => {
-  const game = await Game.open(browser, server.url, { viewport: { width: 700, height: 400 } });
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 700, height: 400 } });
   const focused = () => game.page.evaluate(() => document.activeElement && document.activeElement.id);
   assert.equal(await focused(), "canvas");
   await game.page.focus("#again");
@@ -72,8 +63,8 @@ test("the canvas has the keyboard focus, a click gives it back, and game keys ne
 
 test("a loading bar shows while the files download and goes once the game runs", async () => {
   // The pictures arrive half, as over a slow line
-  const release = server.holdHalf("cell-dash.data");
-  const game = await Game.open(browser, server.url, { waitForGame: false });
+  const release = shared.server.holdHalf("cell-dash.data");
+  const game = await Game.open(shared.browser, shared.server.url, { waitForGame: false });
   const bar = () => game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
   const midway = await until(async () => {
     const b = await bar();
@@ -87,7 +78,7 @@ test("a loading bar shows while the files download and goes once the game runs",
 });
 
 test("F12 and the screenshot button each bring the picture as a download", async () => {
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(shared.browser, shared.server.url);
   await game.moveMouse(100, 450);
   const title = (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
   const byKey = await game.download(() => game.tap("F12"));
@@ -100,7 +91,7 @@ test("F12 and the screenshot button each bring the picture as a download", async
 });
 
 test("Escape ends the game, the page says so and Play again starts it anew", async () => {
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(shared.browser, shared.server.url);
   await game.tap("Escape");
   await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
   assert.match(await game.text("#notice-text"), /ended/);
@@ -116,7 +107,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   try {
-    const game = await Game.open(plain, server.url, { waitForGame: false });
+    const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
     assert.match(await game.text("#notice-text"), /WebGL/);
     assert.equal(await game.page.isVisible("#canvas"), false);
@@ -127,7 +118,7 @@ test("without WebGL the page says so instead of showing a blank canvas", async (
 });
 
 test("with the Play image missing the title shows its words alone and the invisible Play still works", async () => {
-  const game = await Game.open(browser, server.url, { removeFiles: ["/resources/newPlay.png"] });
+  const game = await Game.open(shared.browser, shared.server.url, { removeFiles: ["/resources/newPlay.png"] });
   await game.moveMouse(480, 300);
   const words = await titleWords();
   assert.equal(mismatches(await game.screenshot(), words), 0);

@@ -4,7 +4,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { serve, launch, Game } = require("./lib/browser");
+const { sharedBrowser, Game } = require("./lib/browser");
 const { Scene, resource, mismatches, countColour, RAYWHITE, RED, WHOLE } = require("./lib/pictures");
 const { referenceText, nativeTitle } = require("./lib/native");
 
@@ -17,18 +17,10 @@ async function titleScene(playFrame) {
   return new Scene().text(words, RED).sprite(resource("newPlay.png"), playFrame, 500, 167, 230, 230);
 }
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-test.after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 test("the title shows its words and Play in the normal frame, as the desktop game does", async () => {
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(shared.browser, shared.server.url);
   await game.moveMouse(100, 450);
   const shot = await game.screenshot();
   // Both renderers draw whole-pixel rectangles of unfiltered texels: the same pixels
@@ -46,7 +38,7 @@ test("Play shows its hover frame exactly while the pointer is in its hover box",
     [229, 271, false], [731, 300, false], [480, 270, false], [480, 355, false],
     [480, 240, false], [480, 390, false],
   ];
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(shared.browser, shared.server.url);
   for (const [x, y, over] of cases) {
     await game.moveMouse(x, y);
     const shot = await game.screenshot();
@@ -57,7 +49,7 @@ test("Play shows its hover frame exactly while the pointer is in its hover box",
 });
 
 test("a click above the hover box does nothing, one inside starts the game", async () => {
-  const game = await Game.open(browser, server.url);
+  const game = await Game.open(shared.browser, shared.server.url);
   await game.moveMouse(480, 270);
   await game.click();
   assert.equal(mismatches(await game.screenshot(), await titleScene(NORMAL_FRAME)), 0);

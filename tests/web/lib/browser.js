@@ -177,4 +177,22 @@ class Game {
   }
 }
 
-module.exports = { serve, launch, Game, until };
+// The server and the browser that all cases of one test file share: started
+// before the first case and ended after the last, with the X server of the
+// desktop game's reference pictures if one was started
+function sharedBrowser() {
+  const test = require("node:test");
+  const shared = { server: null, browser: null };
+  test.before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  test.after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+    require("./native").stopXServer();
+  });
+  return shared;
+}
+
+module.exports = { serve, launch, sharedBrowser, Game, until };
