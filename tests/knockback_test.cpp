@@ -36,14 +36,7 @@ class KnockbackTest : public WorldTest {
         updateCops();
         EndDrawing();
     }
-    // A whole play turn, the prisoner's move included, with the boxes taken before it
-    void turn() {
-        playerBox = player.hitbox();
-        doorBox = door.hitbox();
-        BeginDrawing();
-        playTurn();
-        EndDrawing();
-    }
+    void turn() { playOneTurn(); }
 };
 
 TEST_F(KnockbackTest, CaptureDistancesAtTheBoxEdges) {

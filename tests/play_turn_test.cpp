@@ -13,14 +13,7 @@ class PlayTurnTest : public WorldTest {
         buildWorld();
         gameStarted = true;
     }
-    // The boxes as the game screen takes them before the turn
-    void turn() {
-        playerBox = player.hitbox();
-        doorBox = door.hitbox();
-        BeginDrawing();
-        playTurn();
-        EndDrawing();
-    }
+    void turn() { playOneTurn(); }
     int promptDrawsThisFrame() {
         int n = 0;
         for (const auto& d : rldouble::drawsOfFrame(rldouble::framesBegun()))

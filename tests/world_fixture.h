@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/world.h"
+#include "rules/play_turn.h"
 #include "raylib_double.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,16 @@ inline void resetWorld() {
     for (Sprite* s : {&ground, &plainDoor, &greenDoor, &door, &lock, &key, &keyPrompt, &playButton,
                       &continueButton, &hearts[0], &hearts[1], &hearts[2]})
         *s = Sprite{};
+}
+
+// A whole play turn in a frame of its own, with the prisoner's and the door's
+// boxes taken before it, as the game screen takes them
+inline void playOneTurn() {
+    playerBox = player.hitbox();
+    doorBox = door.hitbox();
+    BeginDrawing();
+    playTurn();
+    EndDrawing();
 }
 
 class WorldTest : public ::testing::Test {
