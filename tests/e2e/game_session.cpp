@@ -638,7 +638,9 @@ void GameSession::xdotool(const std::vector<std::string>& args, Millis timeout) 
 void GameSession::moveMouse(int x, int y) {
     // No --sync: it waits for a motion that never comes when the pointer is
     // already there. The X server keeps the order of all input events anyway.
-    xdotool({"mousemove", std::to_string(window_.x + x), std::to_string(window_.y + y)});
+    // Relative to the window where it stands now: wine may still move its
+    // window after the game has shown it
+    xdotool({"mousemove", "--window", window_.id, std::to_string(x), std::to_string(y)});
 }
 
 void GameSession::mouseDown(int button) {
