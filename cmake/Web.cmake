@@ -21,21 +21,9 @@ set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTUR
 
 configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
 
-# The game's own layout code on a given seed, with this target's C library and
-# so its rand, through the raylib stand-in; run under node by the browser tests
-add_library(raylib_double STATIC tests/double/raylib_double.cpp tests/double/real_rand_web.cpp)
-target_include_directories(raylib_double PUBLIC tests/double)
-# The stand-in's scriptable rand reaches the C library's own through
-# dlsym(RTLD_NEXT), which a static WebAssembly link has not: here its rand is
-# renamed out of the way and the game draws from the C library's rand directly
-set_source_files_properties(tests/double/raylib_double.cpp PROPERTIES COMPILE_DEFINITIONS rand=raylib_double_rand)
-target_include_directories(raylib_double SYSTEM PUBLIC $<TARGET_PROPERTY:raylib,INTERFACE_INCLUDE_DIRECTORIES>)
-add_executable(web-layout-probe tests/e2e/layout_probe.cpp)
-target_link_libraries(web-layout-probe PRIVATE celldash raylib_double)
-target_compile_options(web-layout-probe PRIVATE -Wall -Wextra)
-set_target_properties(web-layout-probe PROPERTIES SUFFIX .js)
-# Node reads the real files (resources/ in its working directory)
-target_link_options(web-layout-probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
+# The layout probe, with this target's C library and so its rand, run under
+# node by the browser tests
+include(tests/double/stand_in.cmake)
 
 # For bench/web: the game started into a staged scene, and the game's desktop
 # main loop kept whole under ASYNCIFY (the other way to host the frame loop),
