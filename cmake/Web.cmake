@@ -5,7 +5,7 @@ set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
 add_executable(cell-dash-web src/app/main_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib)
-target_compile_options(cell-dash-web PRIVATE ${CELLDASH_WARNINGS})
+target_link_libraries(cell-dash-web PRIVATE celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
   SUFFIX .js
@@ -40,11 +40,11 @@ if(CELLDASH_BENCH)
   add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
   target_include_directories(cell-dash-web-bench PRIVATE bench)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
-  target_compile_options(cell-dash-web-bench PRIVATE ${CELLDASH_WARNINGS})
+  target_link_libraries(cell-dash-web-bench PRIVATE celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
 
   add_executable(cell-dash-web-asyncify src/app/main.cpp)
-  target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib)
+  target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib celldash_warnings)
   target_link_options(cell-dash-web-asyncify PRIVATE -sASYNCIFY)
   celldash_web_page(cell-dash-web-asyncify bench-asyncify)
 endif()

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"doorPastFarLimits", 869, 401, 52, 100, 868, 400, true},
                       ClampCase{"widerThanPlayArea", 10, 100, 900, 10, 20, 100, true},
                       ClampCase{"tallerThanPlayArea", 100, 10, 10, 470, 100, 30, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SpriteDraw, UnclampedDrawLeavesPositionAndHitEdge) {
     for (bool hitBefore : {true, false}) {

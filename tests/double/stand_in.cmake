@@ -14,7 +14,7 @@ endif()
 add_library(raylib_double STATIC ${stand_in}/raylib_double.cpp ${real_rand})
 target_include_directories(raylib_double PUBLIC ${stand_in})
 target_include_directories(raylib_double SYSTEM PUBLIC $<TARGET_PROPERTY:raylib,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(raylib_double PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(raylib_double PRIVATE ${CMAKE_DL_LIBS} celldash_warnings)
 if(EMSCRIPTEN)
   # dlsym(RTLD_NEXT) finds no next rand in a static WebAssembly link: the
   # stand-in's rand is renamed out of the way and the name rand stays the C library's
@@ -23,7 +23,7 @@ endif()
 
 add_executable(e2e-layout-probe ${PROJECT_SOURCE_DIR}/tests/e2e/layout_probe.cpp)
 target_link_libraries(e2e-layout-probe PRIVATE celldash raylib_double)
-target_compile_options(e2e-layout-probe PRIVATE -Wall -Wextra)
+target_link_libraries(e2e-layout-probe PRIVATE celldash_warnings)
 if(WIN32)
   target_link_options(e2e-layout-probe PRIVATE -static)
 elseif(EMSCRIPTEN)

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Images, BrokenPlayImage,
                                            BrokenImage{"NotAPng", false,
                                                        "this is a text file, not a picture\n"},
                                            BrokenImage{"Empty", false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace e2e
