@@ -6,7 +6,7 @@
 // over the rounds; each round measures every subject once, in an order that
 // alternates from round to round.
 "use strict";
-const { spawn, execFileSync } = require("node:child_process");
+const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -141,19 +141,10 @@ async function measureNative(display) {
     fps: field("frames") / seconds, p99: field("p99_ms"), line };
 }
 
-async function startX() {
-  for (let n = 80; n < 100; ++n) {
-    if (fs.existsSync(`/tmp/.X${n}-lock`)) continue;
-    const x = spawn("taskset", ["-c", cpus, "Xvfb", `:${n}`, "-screen", "0", "1280x720x24", "-nolisten", "tcp"], { stdio: "ignore" });
-    for (let i = 0; i < 50; ++i) {
-      try {
-        execFileSync("xdpyinfo", [], { env: { ...process.env, DISPLAY: `:${n}` }, stdio: "ignore" });
-        return { name: `:${n}`, pid: x.pid, process: x };
-      } catch { await new Promise((r) => setTimeout(r, 200)); }
-    }
-    x.kill();
-  }
-  throw new Error("no Xvfb");
+// The X server that bench/web started on the same CPUs, and ends
+function xServer() {
+  if (!process.env.DISPLAY || !process.env.BENCH_XVFB_PID) throw new Error("bench/web starts the X server: run that");
+  return { name: process.env.DISPLAY, pid: Number(process.env.BENCH_XVFB_PID) };
 }
 
 async function navigation(browser, server) {
@@ -181,7 +172,7 @@ async function navigation(browser, server) {
 (async () => {
   const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) => [k, await serve(d)])));
   const browser = await launch();
-  const display = await startX();
+  const display = xServer();
   const rows = { web1: [], asyncify1: [], web104: [], native1: [], bare: [] };
   try {
     const navs = [];
@@ -228,7 +219,6 @@ async function navigation(browser, server) {
     console.log(`ASYNCIFY / browser-paced main loop, browser CPU at level 1: ${f2(median(aratios))}`);
   } finally {
     await browser.close();
-    display.process.kill();
     for (const s of Object.values(servers)) await s.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -1,0 +1,111 @@
+# Shell functions that the scripts, the benchmarks and the tests share. Source it:
+#   source "$root/scripts/lib/common.sh"
+# Each function says what it sets; none of them changes the caller's options.
+
+# Starts Xvfb (1280x720, 24 bits) on a free display, through COMMAND (e.g. taskset -c 2,3) if given;
+# once it accepts clients, sets xvfb_pid and exports DISPLAY. The caller ends it by that pid
+start_xvfb() { # LOG [COMMAND...]
+  local log="$1" ready n _
+  shift
+  ready="$(mktemp)"
+  xvfb_pid=""
+  # Another program may take a display between the look and the start: Xvfb then
+  # ends, and the next number is tried. It writes its number to fd 3 once ready
+  for ((n = 70; n < 600; n++)); do
+    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
+    : >"$ready"
+    "$@" Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp -displayfd 3 3>"$ready" >"$log" 2>&1 &
+    xvfb_pid=$!
+    for _ in {1..100}; do
+      [[ "$(cat "$ready")" == "$n" ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ "$(cat "$ready")" == "$n" ]]; then
+      rm -f "$ready"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  rm -f "$ready"
+  echo "$(basename "$0"): no X display could be started (Xvfb's log: $log)" >&2
+  return 1
+}
+
+# Makes the wine prefix PREFIX once, without a display, brings it up to date with this wine and
+# leaves no server of it running; exports WINEPREFIX and the settings every run of the game needs
+make_wine_prefix() { # PREFIX
+  export WINEPREFIX="$1" WINEDEBUG=-all
+  # No .NET or HTML engine: the game needs neither, and wine would offer to download them
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if [[ ! -f "$WINEPREFIX/.made" ]]; then
+    local started=$SECONDS log
+    log="$(mktemp)"
+    rm -rf "$WINEPREFIX"
+    DISPLAY='' wineboot --init >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+    rm -f "$log"
+    wineserver -w
+    touch "$WINEPREFIX/.made"
+    echo "$(basename "$0"): made the wine prefix $WINEPREFIX in $((SECONDS - started)) s" >&2
+  fi
+  # A server of this prefix left by an interrupted run ends first
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  # Wine brings a prefix up to date with the first program it starts when wine
+  # has changed since: here, then, not inside a game or a measurement. That
+  # program leaves wine's desktop without a display, so its server goes too
+  DISPLAY='' wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+# Prints the two CPUs with the most idle time over one second, of those this process may use,
+# as a taskset list (e.g. 2,3): the benchmarks pin to them, so a larger machine stands in for a 2-core one
+idlest_cpus() {
+  local allowed a b
+  allowed="$(taskset -pc $$ | sed 's/.*: //')"
+  a="$(grep '^cpu[0-9]' /proc/stat)"
+  sleep 1
+  b="$(grep '^cpu[0-9]' /proc/stat)"
+  # Idle ticks over the second, per CPU; the two idlest that we may use
+  paste <(echo "$a") <(echo "$b") | awk -v allowed="$allowed" '
+      BEGIN { n = split(allowed, parts, ","); for (i = 1; i <= n; i++) {
+                  if (split(parts[i], r, "-") == 2) { for (c = r[1]; c <= r[2]; c++) ok[c] = 1 }
+                  else ok[parts[i]] = 1 } }
+      { cpu = substr($1, 4) + 0; if (cpu in ok) print ($16 + $17) - ($5 + $6), cpu }' |
+    sort -k1,1nr | head -2 | awk '{ print $2 }' | sort -n | paste -sd,
+}
+
+# Runs one benchmark program, which writes its summary line to the file after --log, and prints
+# that line tagged with the round and label (for scripts/lib/medians.awk); the program's output
+# goes to DIR/LABEL.out, shown when it fails, which ends the script
+launch_measured() { # DIR ROUND LABEL COMMAND...
+  local dir="$1" round="$2" label="$3"
+  shift 3
+  local line="$dir/line.txt"
+  rm -f "$line"
+  timeout 120 "$@" --log "$line" --launched-at "$EPOCHREALTIME" >"$dir/$label.out" 2>&1 </dev/null || {
+    tail -5 "$dir/$label.out" >&2
+    echo "$(basename "$0"): $label failed" >&2
+    exit 1
+  }
+  echo "round=$round label=$label $(tr -d '\r' <"$line")"
+}
+
+# Calls LAUNCH for two programs in turn, B first when REVERSED is 1, so that neither always runs
+# second; each ARGS is one string of a program and its arguments, split at spaces
+launch_pair() { # LAUNCH ROUND REVERSED LABEL_A "ARGS_A" LABEL_B "ARGS_B"
+  local launch="$1" round="$2"
+  # shellcheck disable=SC2086 # the programs' words are split on purpose
+  if (($3)); then
+    "$launch" "$round" "$6" $7
+    "$launch" "$round" "$4" $5
+  else
+    "$launch" "$round" "$4" $5
+    "$launch" "$round" "$6" $7
+  fi
+}
+
