@@ -109,3 +109,29 @@ launch_pair() { # LAUNCH ROUND REVERSED LABEL_A "ARGS_A" LABEL_B "ARGS_B"
   fi
 }
 
+# Configures, builds and installs the CMake project in SRC into PREFIX (through the folder BUILD,
+# its log beside it), unless PREFIX's stamp for NAME says the same WHAT with the same ARGS is there
+# already; either way says which WHAT it uses. WHAT names the version and where it came from
+build_once() { # NAME WHAT SRC BUILD PREFIX [CMAKE ARGS...]
+  local name="$1" what="$2" src="$3" build="$4" prefix="$5"
+  shift 5
+  local stamp="$prefix/built/$name" log="$build.log" said
+  said="$(printf '%s\n' "$what" "$@")"
+  if [[ "$(cat "$stamp" 2>/dev/null)" != "$said" ]]; then
+    echo "$(basename "$0"): building $what"
+    rm -rf "$build" "$stamp"
+    mkdir -p "$(dirname "$build")"
+    {
+      cmake -S "$src" -B "$build" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
+        cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" &&
+        cmake --install "$build"
+    } >"$log" 2>&1 || {
+      tail -n 30 "$log" >&2
+      echo "$(basename "$0"): building $name failed (log: $log)" >&2
+      return 1
+    }
+    mkdir -p "$(dirname "$stamp")"
+    printf '%s\n' "$said" >"$stamp"
+  fi
+  echo "$(basename "$0"): using $what, in ${prefix#"${root:-}/"}"
+}
