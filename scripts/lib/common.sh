@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions that the scripts, the benchmarks and the tests share. Source it:
 #   source "$root/scripts/lib/common.sh"
 # Each function says what it sets; none of them changes the caller's options.
@@ -107,6 +108,16 @@ launch_pair() { # LAUNCH ROUND REVERSED LABEL_A "ARGS_A" LABEL_B "ARGS_B"
     "$launch" "$round" "$4" $5
     "$launch" "$round" "$6" $7
   fi
+}
+
+# Runs scripts/debian-sources (in the checkout ROOT) and sets what it fetched: glfw_src and
+# glfw_ver, raylib_src and raylib_ver (the source folders and package versions), raylib_cflags
+debian_sources() { # ROOT
+  "$1/scripts/debian-sources"
+  # shellcheck disable=SC2034 # for the set-up scripts that call this
+  glfw_src="" glfw_ver="" raylib_src="" raylib_ver="" raylib_cflags=""
+  # shellcheck source=/dev/null # written by scripts/debian-sources
+  source "$1/.deps/debian-sources.env"
 }
 
 # Configures, builds and installs the CMake project in SRC into PREFIX (through the folder BUILD,
