@@ -5,7 +5,7 @@
 # stop_xvfb, which signal only the processes started here, by their ids.
 #
 #   start_xvfb LOG                 x_display names the new server
-#   await_game_window PID TITLE    prints the window's id once it shows
+#   await_game_window PID TITLE [SECONDS]  prints the window's id once it shows
 #   title_screenshot PID WINDOW FOLDER  pointer away from Play, F12 until
 #                                  FOLDER/screenshot000.png is there
 #   escape_and_wait PID            Escape, then the game's exit code as status
@@ -59,8 +59,9 @@ game_title() { # source folder
   sed -n 's/^constexpr const char\* windowTitle = "\(.*\)";$/\1/p' "$1/src/app/start_up.cpp"
 }
 
-await_game_window() { # pid title
-  local pid="$1" title="$2" limit=$((SECONDS + 60)) id
+await_game_window() { # pid title [seconds, 60]
+  local pid="$1" title="$2" wait="${3:-60}" limit id
+  limit=$((SECONDS + wait))
   while ((SECONDS < limit)); do
     alive "$pid" || { echo "game-window: the game ended before its window showed" >&2; return 1; }
     id="$(on_x xdotool search --name "^$title\$" 2>/dev/null | head -1 || true)"
@@ -70,7 +71,7 @@ await_game_window() { # pid title
     fi
     sleep 0.2
   done
-  echo "game-window: no window titled \"$title\" within 60 s" >&2
+  echo "game-window: no window titled \"$title\" within $wait s" >&2
   return 1
 }
 
