@@ -8,7 +8,11 @@
 #   root="$(debian_root NAME SUITE PACKAGE,PACKAGE...)"   made once, then reused
 #   debian_run_copy ROOT             a fresh copy in $run_dir/root, mounted for a run
 #   debian_in_copy COMMAND...        runs a command as root in the copy
-#   debian_drop_copy                 unmounts and removes the copy (also on EXIT)
+#   "${debian_chroot[@]}" COMMAND... the same as a plain command, for a
+#                                    process started with & whose id is the
+#                                    command's own
+#   debian_drop_copy                 unmounts and removes the copy
+# The caller traps EXIT with debian_drop_copy, and INT, TERM and HUP with exit.
 
 debian_roots_dir="${CELLDASH_ROOTS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/cell-dash/roots}"
 
@@ -49,6 +53,7 @@ debian_root() { # name suite packages
 
 run_dir=""
 run_mounts=()
+debian_chroot=()
 
 # A fresh copy of ROOT at $run_dir/root with /proc, /sys, /dev and the host's X
 # sockets mounted. The copy reaches the package registries with this machine's
@@ -57,7 +62,6 @@ run_mounts=()
 debian_run_copy() { # root
   local base="$1"
   run_dir="$(mktemp -d "${TMPDIR:-/tmp}/cell-dash-run.XXXXXX")"
-  trap debian_drop_copy EXIT
   mkdir -p "$run_dir/upper" "$run_dir/work" "$run_dir/root"
   if mount -t overlay overlay -o "lowerdir=$base,upperdir=$run_dir/upper,workdir=$run_dir/work" "$run_dir/root" 2>/dev/null; then
     run_mounts+=("$run_dir/root")
@@ -79,13 +83,12 @@ debian_run_copy() { # root
     cp -a /usr/local/share/ca-certificates/. "$r/usr/local/share/ca-certificates/"
     if [[ -x "$r/usr/sbin/update-ca-certificates" ]]; then chroot "$r" update-ca-certificates >/dev/null 2>&1 || true; fi
   fi
+  # Commands run as root inside the copy, with a plain environment
+  debian_chroot=(chroot "$r" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 }
 
-# Runs a command as root inside the copy, with a plain environment
-debian_in_copy() {
-  chroot "$run_dir/root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+debian_in_copy() { "${debian_chroot[@]}" "$@"; }
 
 # Unmounts in the reverse order and removes the copy; never deletes across a
 # mount that is still there
