@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Bare Debian systems for trying the game where a player or a newcomer starts:
 # made once with debootstrap (minbase plus the named packages) into a cache
 # folder outside the clone, and run as a fresh copy each time (an overlay on

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The game's window on an X server of our own (Xvfb on this machine), seen by
 # its title and driven with real input through xdotool, for the scripts and
 # tests that start the game where a player would (a bare system's chroot, an
@@ -86,9 +87,9 @@ press() { # key
 # and released before the first frame is lost: F12 again until a screenshot is
 # there
 title_screenshot() { # pid window folder
-  local pid="$1" window="$2" shot="$3/screenshot000.png" tries
+  local pid="$1" window="$2" shot="$3/screenshot000.png"
   on_x xdotool mousemove --window "$window" 100 450
-  for tries in {1..20}; do
+  for _ in {1..20}; do
     alive "$pid" || { echo "game-window: the game ended on the title screen" >&2; return 1; }
     sleep 0.5
     press F12
