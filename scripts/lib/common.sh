@@ -3,37 +3,37 @@
 #   source "$root/scripts/lib/common.sh"
 # Each function says what it sets; none of them changes the caller's options.
 
-# Starts Xvfb (1280x720, 24 bits) on a free display, through COMMAND (e.g. taskset -c 2,3) if given;
-# once it accepts clients, sets xvfb_pid and exports DISPLAY. The caller ends it by that pid
+xvfb_pid=""
+# shellcheck disable=SC2034 # for the scripts that source this
+x_display=""
+
+# Starts Xvfb (1280x720, 24 bits), through COMMAND (e.g. taskset -c 2,3) if given, on a display it
+# picks itself; once it accepts clients, sets xvfb_pid and x_display (e.g. :3). stop_xvfb ends it
 start_xvfb() { # LOG [COMMAND...]
-  local log="$1" ready n _
+  local log="$1" numbers="$1.display" limit=$((SECONDS + 15))
   shift
-  ready="$(mktemp)"
-  xvfb_pid=""
-  # Another program may take a display between the look and the start: Xvfb then
-  # ends, and the next number is tried. It writes its number to fd 3 once ready
-  for ((n = 70; n < 600; n++)); do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    : >"$ready"
-    "$@" Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp -displayfd 3 3>"$ready" >"$log" 2>&1 &
-    xvfb_pid=$!
-    for _ in {1..100}; do
-      [[ "$(cat "$ready")" == "$n" ]] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [[ "$(cat "$ready")" == "$n" ]]; then
-      rm -f "$ready"
-      export DISPLAY=":$n"
-      return 0
+  : >"$numbers"
+  # The server writes its display's number once it listens
+  "$@" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$numbers" >"$log" 2>&1 &
+  xvfb_pid=$!
+  until [[ -s "$numbers" ]] && grep -q '^[0-9]' "$numbers"; do
+    if ((SECONDS > limit)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "$(basename "$0"): Xvfb did not come up; its log:" >&2
+      cat "$log" >&2
+      return 1
     fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    sleep 0.1
   done
-  rm -f "$ready"
-  echo "$(basename "$0"): no X display could be started (Xvfb's log: $log)" >&2
-  return 1
+  # shellcheck disable=SC2034 # for the scripts that source this
+  x_display=":$(head -1 "$numbers")"
+}
+
+# Ends the Xvfb that start_xvfb started, if it runs, by its process id
+stop_xvfb() {
+  [[ -n "$xvfb_pid" ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 }
 
 # Makes the wine prefix PREFIX once, without a display, brings it up to date with this wine and

@@ -18,6 +18,7 @@
 debian_roots_dir="${CELLDASH_ROOTS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/cell-dash/roots}"
 
 # The mirror is whatever this machine's apt already uses for Debian's archive
+# shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
 debian_root_mirror() {
   local site
   site="$(apt-get indextargets --format '$(SITE)' 'Label: Debian' 2>/dev/null | sort -u | head -1)"

@@ -5,38 +5,14 @@
 # unpacked download). Sourced; the caller traps EXIT with stop_game and
 # stop_xvfb, which signal only the processes started here, by their ids.
 #
-#   start_xvfb LOG                 x_display names the new server
+#   start_xvfb LOG                 x_display names the new server (common.sh)
 #   await_game_window PID TITLE [SECONDS]  prints the window's id once it shows
 #   title_screenshot PID WINDOW FOLDER  pointer away from Play, F12 until
 #                                  FOLDER/screenshot000.png is there
 #   escape_and_wait PID            Escape, then the game's exit code as status
 
-xvfb_pid=""
-x_display=""
-
-start_xvfb() { # log file
-  local numbers="$1.display" limit=$((SECONDS + 15))
-  : >"$numbers"
-  # The server picks a free display itself and writes its number once it listens
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$numbers" >"$1" 2>&1 &
-  xvfb_pid=$!
-  until [[ -s "$numbers" ]] && grep -q '^[0-9]' "$numbers"; do
-    if ((SECONDS > limit)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "game-window: Xvfb did not come up; its log:" >&2
-      cat "$1" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-  x_display=":$(head -1 "$numbers")"
-}
-
-stop_xvfb() {
-  [[ -n "$xvfb_pid" ]] || return 0
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-}
+# start_xvfb and stop_xvfb
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Stops a game that is still running (a test that failed half-way)
 stop_game() { # pid
