@@ -46,7 +46,8 @@ struct WindowInfo {
 
 class GameSession {
   public:
-    static constexpr const char* kTitle = "Sprint Week 12 Entry - Vorrel";
+    // The game's window title, as the game is built with it
+    static constexpr const char* kTitle = CELLDASH_WINDOW_TITLE;
 
     explicit GameSession(GameOptions options = {});
     ~GameSession();
