@@ -3,7 +3,7 @@
 
 // Seeds rand, opens the window, seeds rand again, builds every object of the World
 // and lays out level 1. False when the window could not be opened; nothing was
-// loaded then
+// loaded then, and the entry tells the player
 bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open
