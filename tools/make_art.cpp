@@ -67,7 +67,8 @@ bool saveWindowsIcon(const Image& image, const char* path) {
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 } // namespace
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     SetTraceLogLevel(LOG_WARNING);
     if (argc == 3 && std::string(argv[1]) == "--icon") {
         Image icon = art::drawIcon();
-        bool saved = endsWith(argv[2], ".ico") ? saveWindowsIcon(icon, argv[2])
-                                               : ExportImage(icon, argv[2]);
+        bool saved =
+            endsWith(argv[2], ".ico") ? saveWindowsIcon(icon, argv[2]) : ExportImage(icon, argv[2]);
         UnloadImage(icon);
         return saved ? 0 : 1;
     }

@@ -46,7 +46,11 @@ make_wine_prefix() { # PREFIX
     local started=$SECONDS log
     log="$(mktemp)"
     rm -rf "$WINEPREFIX"
-    DISPLAY='' wineboot --init >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+    DISPLAY='' wineboot --init >"$log" 2>&1 || {
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    }
     rm -f "$log"
     wineserver -w
     touch "$WINEPREFIX/.made"

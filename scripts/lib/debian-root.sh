@@ -26,7 +26,10 @@ debian_root_mirror() {
     apt-get update -qq
     site="$(apt-get indextargets --format '$(SITE)' 'Label: Debian' 2>/dev/null | sort -u | head -1)"
   fi
-  [[ -n "$site" ]] || { echo "debian-root: no Debian archive is configured in apt on this machine" >&2; return 1; }
+  [[ -n "$site" ]] || {
+    echo "debian-root: no Debian archive is configured in apt on this machine" >&2
+    return 1
+  }
   echo "$site"
 }
 
@@ -38,7 +41,10 @@ debian_root() { # name suite packages
   (
     flock 9
     [[ -f "$root/.made" ]] && exit 0
-    command -v debootstrap >/dev/null || { echo "debian-root: debootstrap is missing (apt-get install debootstrap)" >&2; exit 1; }
+    command -v debootstrap >/dev/null || {
+      echo "debian-root: debootstrap is missing (apt-get install debootstrap)" >&2
+      exit 1
+    }
     mirror="$(debian_root_mirror)" || exit 1
     echo "debian-root: making a bare Debian $suite in $root (once)" >&2
     rm -rf --one-file-system "$root"

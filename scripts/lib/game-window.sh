@@ -40,7 +40,10 @@ await_game_window() { # pid title [seconds, 60]
   local pid="$1" title="$2" wait="${3:-60}" limit id
   limit=$((SECONDS + wait))
   while ((SECONDS < limit)); do
-    alive "$pid" || { echo "game-window: the game ended before its window showed" >&2; return 1; }
+    alive "$pid" || {
+      echo "game-window: the game ended before its window showed" >&2
+      return 1
+    }
     id="$(on_x xdotool search --name "^$title\$" 2>/dev/null | head -1 || true)"
     if [[ -n "$id" ]]; then
       echo "$id"
@@ -66,7 +69,10 @@ title_screenshot() { # pid window folder
   local pid="$1" window="$2" shot="$3/screenshot000.png"
   on_x xdotool mousemove --window "$window" 100 450
   for _ in {1..20}; do
-    alive "$pid" || { echo "game-window: the game ended on the title screen" >&2; return 1; }
+    alive "$pid" || {
+      echo "game-window: the game ended on the title screen" >&2
+      return 1
+    }
     sleep 0.5
     press F12
     sleep 0.5

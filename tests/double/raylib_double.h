@@ -75,6 +75,6 @@ int targetFps();
 int clearCount();
 Color lastClearColor();
 std::size_t drawsBeforeLastClear(); // how many draws had been made when the window was last cleared
-bool lastClearInFrame();       // the last clear came between BeginDrawing and EndDrawing
+bool lastClearInFrame();            // the last clear came between BeginDrawing and EndDrawing
 
 } // namespace rldouble

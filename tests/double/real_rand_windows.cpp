@@ -9,8 +9,8 @@ namespace rldouble {
 int realRand() {
     using RandFn = int(__cdecl*)(void);
     // Through the generic function type, which any function pointer may be cast to
-    static RandFn crt = reinterpret_cast<RandFn>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleA("msvcrt.dll"), "rand")));
+    static RandFn crt = reinterpret_cast<RandFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("msvcrt.dll"), "rand")));
     return crt();
 }
 

@@ -100,8 +100,8 @@ class GameScreen : public ::testing::Test {
     // walks on for the rest. Walks never turn back, so his facing stays that of
     // the way he set out
     void walkAlong(Spot& at, bool& facingLeft, bool across, int to) {
-        constexpr int kStep = 3;        // pixels a frame
-        constexpr int kCloseEnough = 6; // pixels: shorter than the shortest hold that counts
+        constexpr int kStep = 3;         // pixels a frame
+        constexpr int kCloseEnough = 6;  // pixels: shorter than the shortest hold that counts
         constexpr int kShortestHold = 4; // frames: a shorter press may fall within one frame
         constexpr int kMostHolds = 5;
         int& pos = across ? at.x : at.y;
@@ -115,7 +115,8 @@ class GameScreen : public ::testing::Test {
             // Somewhere from where he stood to a few steps past the spot
             int past = to + sign * (kShortestHold + 2) * kStep;
             int low = std::min(pos, past), high = std::max(pos, past);
-            Area strip = across ? Area{low, at.y, high - low + 1, 1} : Area{at.x, low, 1, high - low + 1};
+            Area strip =
+                across ? Area{low, at.y, high - low + 1, 1} : Area{at.x, low, 1, high - low + 1};
             Match m = locate(game->screenshot(),
                              resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
                              kPrisonerWidth, kPrisonerHeight, strip);
@@ -241,9 +242,9 @@ TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWall
         Area line{std::min(first.x, last.x), std::min(first.y, last.y),
                   std::abs(last.x - first.x) + 1, std::abs(last.y - first.y) + 1};
         Screenshot shot = game->screenshot();
-        Match m = locate(shot,
-                         resource(step.facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
-                         kPrisonerWidth, kPrisonerHeight, line);
+        Match m =
+            locate(shot, resource(step.facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"),
+                   0, kPrisonerWidth, kPrisonerHeight, line);
         ASSERT_EQ(m.misses, 0) << step.key << ": no prisoner facing "
                                << (step.facingLeft ? "left" : "right") << " from (" << first.x
                                << ", " << first.y << ") to (" << last.x << ", " << last.y << ")";

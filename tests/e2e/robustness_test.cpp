@@ -60,7 +60,8 @@ TEST(Robustness, WithoutAnXServerItSaysSoOnOneLineAndExitsNonZero) {
         // It would pass, but wine's desktop process, which all programs of the
         // prefix share, would then run without a display for some seconds, and
         // the games of the cases after it could open no window
-        GTEST_SKIP() << "under wine a program without an X server unsettles the prefix for the next";
+        GTEST_SKIP()
+            << "under wine a program without an X server unsettles the prefix for the next";
     }
     GameOptions options;
     options.withDisplay = false;

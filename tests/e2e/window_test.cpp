@@ -106,16 +106,17 @@ std::vector<IconPicture> windowIcons(GameSession& game) {
     for (std::size_t at = 0; at + 2 <= numbers.size();) {
         IconPicture icon{static_cast<int>(numbers[at]), static_cast<int>(numbers[at + 1]), {}};
         at += 2;
-        std::size_t count = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+        std::size_t count =
+            static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
         if (at + count > numbers.size()) {
             break;
         }
-        for (std::uint32_t argb : std::vector<std::uint32_t>(numbers.begin() + static_cast<long>(at),
-                                                            numbers.begin() + static_cast<long>(at + count))) {
-            icon.pixels.push_back({static_cast<unsigned char>(argb >> 16),
-                                   static_cast<unsigned char>(argb >> 8),
-                                   static_cast<unsigned char>(argb),
-                                   static_cast<unsigned char>(argb >> 24)});
+        for (std::uint32_t argb :
+             std::vector<std::uint32_t>(numbers.begin() + static_cast<long>(at),
+                                        numbers.begin() + static_cast<long>(at + count))) {
+            icon.pixels.push_back(
+                {static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
+                 static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24)});
         }
         at += count;
         icons.push_back(std::move(icon));
@@ -130,7 +131,8 @@ std::vector<IconPicture> iconFilePictures(const std::filesystem::path& file) {
     auto number = [&](std::size_t at, int size) {
         unsigned value = 0;
         for (int i = 0; i < size; ++i) {
-            value |= static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i))))
+            value |= static_cast<unsigned>(
+                         static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i))))
                      << (8 * i);
         }
         return value;
@@ -140,7 +142,8 @@ std::vector<IconPicture> iconFilePictures(const std::filesystem::path& file) {
         const std::size_t entry = 6 + 16 * i;
         const unsigned size = number(entry + 8, 4), offset = number(entry + 12, 4);
         Image image = LoadImageFromMemory(
-            ".png", reinterpret_cast<const unsigned char*>(bytes.data()) + offset, static_cast<int>(size));
+            ".png", reinterpret_cast<const unsigned char*>(bytes.data()) + offset,
+            static_cast<int>(size));
         Color* colours = LoadImageColors(image);
         pictures.push_back({image.width, image.height,
                             std::vector<Color>(colours, colours + image.width * image.height)});

@@ -43,8 +43,8 @@ TEST_F(KnockbackTest, CaptureDistancesAtTheBoxEdges) {
     struct {
         int dx, dy;
         bool caught;
-    } cases[] = {{60, 0, false}, {59, 0, true},   {-60, 0, false}, {-59, 0, true},
-                 {0, 48, true},  {0, 49, false},  {0, -40, true},  {0, -41, false}};
+    } cases[] = {{60, 0, false}, {59, 0, true},  {-60, 0, false}, {-59, 0, true},
+                 {0, 48, true},  {0, 49, false}, {0, -40, true},  {0, -41, false}};
     for (const auto& c : cases) {
         lives = 3;
         knockbackFrames = 0;

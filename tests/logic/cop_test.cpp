@@ -247,8 +247,8 @@ TEST_F(CopTest, ChasingCopRunsItsWanderClockAndJudgesItsFrameBeforeTheChase) {
         {5, {2, 0}, 1, {}, 300, 4, 2, 7, 300},         // moved: steps, though it now stands
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "wanderTimer " << c.wanderTimer << " dir "
-                                          << c.dir.x << " frame " << c.frame);
+        SCOPED_TRACE(::testing::Message() << "wanderTimer " << c.wanderTimer << " dir " << c.dir.x
+                                          << " frame " << c.frame);
         standAt(300, 200, c.dir);
         cop.spotted = true;
         cop.wanderTimer = c.wanderTimer;

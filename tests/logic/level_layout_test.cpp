@@ -209,9 +209,21 @@ const CarriedField carriedFields[] = {
     {"promptBlinkTimer", [] { promptBlinkTimer = 17; }, [] { return text(promptBlinkTimer); }},
     {"heartX", [] { heartX = 849.0f; }, [] { return text(heartX); }},
     {"heartY", [] { heartY = 15.0f; }, [] { return text(heartY); }},
-    {"playerBox", [] { playerBox = {1, 2, 3, 4}; }, [] { return boxState(playerBox); }},
-    {"doorBox", [] { doorBox = {5, 6, 7, 8}; }, [] { return boxState(doorBox); }},
-    {"copBox", [] { copBox = {9, 10, 11, 12}; }, [] { return boxState(copBox); }},
+    {"playerBox",
+     [] {
+         playerBox = {1, 2, 3, 4};
+     },
+     [] { return boxState(playerBox); }},
+    {"doorBox",
+     [] {
+         doorBox = {5, 6, 7, 8};
+     },
+     [] { return boxState(doorBox); }},
+    {"copBox",
+     [] {
+         copBox = {9, 10, 11, 12};
+     },
+     [] { return boxState(copBox); }},
     {"the prisoner's look and walk",
      [] { player.frame = 2, player.flipped = true, player.moving = 1, player.animTimer = 4; },
      [] {
@@ -219,7 +231,9 @@ const CarriedField carriedFields[] = {
                 text(player.animTimer) + text(player.speed);
      }},
     {"the active cop beyond its place",
-     [] { cops[0].frame = 2, cops[0].wanderTimer = 33, cops[0].direction = {-1, 1}; },
+     [] {
+         cops[0].frame = 2, cops[0].wanderTimer = 33, cops[0].direction = {-1, 1};
+     },
      [] { return copBeyondItsPlace(cops[0]); }},
     {"an idle cop", [] { cops[40].setPosition(500, 300), cops[40].spotted = true; },
      [] { return spriteState(cops[40]) + copBeyondItsPlace(cops[40]) + text(cops[40].spotted); }},

@@ -238,7 +238,7 @@ TEST(Soak, LevelsPastThePoolKeepEveryLoopInsideIt) {
     door.setPosition(800, 40);
     for (Cop& cop : cops)
         cop.setPosition(860, 410), cop.direction = {0, 0}, cop.wanderTimer = 1000,
-            cop.spotted = false;
+                                   cop.spotted = false;
     rldouble::hold({});
     EXPECT_EQ(copDraws(checkedFrame()), 100);
     EXPECT_EQ(cops[99].wanderTimer, 999); // the last cop of the pool was updated

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/world.h"
-#include "rules/play_turn.h"
 #include "raylib_double.h"
+#include "rules/play_turn.h"
 
 #include <gtest/gtest.h>
 
