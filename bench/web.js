@@ -157,19 +157,20 @@ async function startX() {
 }
 
 async function navigation(browser, server) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
   // Marks on the way: the runtime starts (wasm compiled, the pictures not yet
   // in place), main starts (all in place), main returns (start-up done), and
   // the first frame pass has run
-  await page.addInitScript(() => {
+  await page.evaluateOnNewDocument(() => {
     const mark = (name) => () => { window.benchMarks[name] = performance.now(); };
     window.benchMarks = {};
     window.Module = { preRun: [mark("runtime")], onRuntimeInitialized: mark("main"),
       postRun: [mark("startedUp"), () => requestAnimationFrame(mark("firstFrame"))] };
   });
   await page.goto(server.url);
-  await page.waitForFunction(() => window.benchMarks.firstFrame, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.benchMarks.firstFrame, { timeout: 60000 });
   const r = await page.evaluate(() => ({ first: window.benchMarks.firstFrame, marks: window.benchMarks,
     fetched: performance.getEntriesByType("resource").reduce((a, e) => Math.max(a, e.responseEnd), 0),
     bytes: performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))

@@ -95,7 +95,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.tap("Escape");
   await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
   assert.match(await game.text("#notice-text"), /ended/);
-  assert.equal(await game.page.isVisible("#canvas"), false);
+  assert.equal(await game.visible("#canvas"), false);
   await game.page.click("#again");
   await game.waitForGame();
   await game.moveMouse(100, 450);
@@ -110,7 +110,7 @@ test("without WebGL the page says so instead of showing a blank canvas", async (
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
     assert.match(await game.text("#notice-text"), /WebGL/);
-    assert.equal(await game.page.isVisible("#canvas"), false);
+    assert.equal(await game.visible("#canvas"), false);
     assert.deepEqual(game.errors, []);
   } finally {
     await plain.close();
