@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* windowTitle = "Sprint Week 12 Entry - Vorrel";
-constexpr int framesPerSecond = 60;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // The software renderer frees and takes back megabytes in every frame with many
 // cops on screen; keeping up to this much freed memory in the heap, instead of
@@ -65,7 +64,6 @@ bool startUp() {
     // raylibs seeded rand in InitWindow; raylib 6 seeds only its own generator
     seedRandWithTheTime();
     buildWorld();
-    SetTargetFPS(framesPerSecond);
     return true;
 }
 
