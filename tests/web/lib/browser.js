@@ -113,11 +113,31 @@ class Game {
     fs.rmSync(this.downloads, { recursive: true, force: true });
   }
 
-  // The game has opened its WebGL context and drawn some frames
+  // The game has opened its WebGL context and drawn some frames. From here on
+  // window.passes counts the game's passes: each clears the canvas once
   async waitForGame() {
     await this.page.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
       { timeout: 60000 });
+    await this.page.evaluate(() => {
+      if (window.passes !== undefined) return;
+      window.passes = 0;
+      const clear = GLctx.clear.bind(GLctx);
+      GLctx.clear = (bits) => {
+        window.passes++;
+        clear(bits);
+      };
+    });
     await this.frames(3);
+  }
+
+  async passes() {
+    return this.page.evaluate(() => window.passes);
+  }
+
+  // Waits until the game has run this many more passes
+  async waitPasses(n) {
+    const until = (await this.passes()) + n;
+    await this.page.waitForFunction((count) => window.passes >= count, { timeout: 60000 }, until);
   }
 
   // Waits for this many display frames of the page
@@ -136,11 +156,11 @@ class Game {
     });
   }
 
-  // The pointer onto a pixel of the game's 960 x 540 picture
+  // The pointer onto the middle of a pixel of the game's 960 x 540 picture
   async moveMouse(x, y) {
     const box = await this.canvasBox();
     const scale = box.width / 960;
-    await this.page.mouse.move(box.left + x * scale, box.top + y * scale);
+    await this.page.mouse.move(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
     await this.frames(2);
   }
 
@@ -186,6 +206,39 @@ class Game {
       throw new Error(`the screenshot is ${picture.width} x ${picture.height}`);
     }
     return picture;
+  }
+
+  // Key events as a keyboard of another layout sends them: the key's place
+  // (code), what it types (key) and its keyCode, each event given as
+  // { type: "keyDown" | "keyUp", code, key, keyCode }, all sent at once
+  async keyEvents(events) {
+    this.cdp ||= await this.page.createCDPSession();
+    await Promise.all(events.map((e) => this.cdp.send("Input.dispatchKeyEvent", {
+      type: e.type, code: e.code, key: e.key, windowsVirtualKeyCode: e.keyCode,
+      ...(e.type === "keyDown" && e.key.length === 1 ? { text: e.key } : {}) })));
+  }
+
+  // Runs an action that sends input, and tells whether all its keyboard,
+  // mouse and touch events reached the page within one display frame, with no
+  // game pass between them
+  async inOneFrame(action) {
+    await this.page.evaluate(() => {
+      window.inputFrames = [];
+      if (window.displayFrame !== undefined) return;
+      window.displayFrame = 0;
+      const tick = () => {
+        ++window.displayFrame;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      for (const type of ["keydown", "keyup", "mousedown", "mouseup", "touchstart", "touchend"]) {
+        window.addEventListener(type, () => window.inputFrames.push(window.displayFrame), true);
+      }
+    });
+    await action();
+    await this.frames(3);
+    const frames = await this.page.evaluate(() => window.inputFrames);
+    return frames.length >= 2 && frames.every((f) => f === frames[0]);
   }
 
   async text(selector) {
