@@ -218,6 +218,15 @@ class Game {
       ...(e.type === "keyDown" && e.key.length === 1 ? { text: e.key } : {}) })));
   }
 
+  // A finger down and up again at once, at a point of the page
+  async quickTap(x, y) {
+    this.cdp ||= await this.page.createCDPSession();
+    await Promise.all([
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] }),
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }),
+    ]);
+  }
+
   // Runs an action that sends input, and tells whether all its keyboard,
   // mouse and touch events reached the page within one display frame, with no
   // game pass between them
