@@ -43,7 +43,7 @@ if(CELLDASH_BENCH)
   target_compile_options(cell-dash-web-bench PRIVATE ${CELLDASH_WARNINGS})
   celldash_web_page(cell-dash-web-bench bench-staged)
 
-  add_executable(cell-dash-web-asyncify src/app/main.cpp)
+  add_executable(cell-dash-web-asyncify src/app/main.cpp src/app/start_failure_posix.cpp)
   target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib)
   target_link_options(cell-dash-web-asyncify PRIVATE -sASYNCIFY)
   celldash_web_page(cell-dash-web-asyncify bench-asyncify)

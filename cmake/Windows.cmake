@@ -1,15 +1,22 @@
 # The Windows build: a console .exe that needs no DLL but Windows' own, with
-# the game's icon and version information, packed into cell-dash-windows.zip
-# with the pictures beside it (cpack -G ZIP, as scripts/windows runs it)
+# the game's icon, its manifest and version information, packed into
+# cell-dash-windows.zip with the pictures beside it (cpack -G ZIP, as
+# scripts/windows runs it)
 enable_language(RC)
 
 # The C++ and gcc runtimes and winpthreads linked in, not shipped as DLLs
 target_link_options(cell-dash PRIVATE -static -static-libgcc -static-libstdc++)
 
 set(CELLDASH_ICON ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico)
+set(CELLDASH_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/cell-dash.manifest)
 configure_file(packaging/windows/cell-dash.rc.in ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc @ONLY)
 target_sources(cell-dash PRIVATE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc)
-set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY OBJECT_DEPENDS ${CELLDASH_ICON})
+set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY
+  OBJECT_DEPENDS ${CELLDASH_ICON} ${CELLDASH_MANIFEST})
+
+# A start that fails says so in a message box too: a console program's console
+# closes with it, before anyone has read its line
+target_sources(cell-dash PRIVATE src/app/start_failure_windows.cpp)
 
 # Notepad and every other Windows program read CRLF
 configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt NEWLINE_STYLE CRLF)

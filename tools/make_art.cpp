@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,26 +18,51 @@ void putLittleEndian(std::vector<unsigned char>& out, unsigned value, int bytes)
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// A Windows icon file holding the image as one PNG entry, which Windows reads
-// since Vista (the Windows build's resources embed it)
-bool saveWindowsIcon(const Image& image, const char* path) {
+// The sizes of the Windows icon's pictures, pixels: Windows takes the one it
+// needs (16 and 32 at 100 %, 24 and 48 at 150 %, 32 and 64 at 200 %) rather
+// than scaling the largest down itself, which wine, for one, does badly
+constexpr int windowsIconSizes[] = {16, 24, 32, 48, 64};
+
+// The icon scaled to a size, as a PNG file's bytes; empty when it cannot be encoded
+std::vector<unsigned char> iconPng(const Image& image, int size) {
+    Image scaled = ImageCopy(image);
+    if (size != image.width)
+        ImageResize(&scaled, size, size);
     int pngSize = 0;
-    unsigned char* png = ExportImageToMemory(image, ".png", &pngSize);
+    unsigned char* png = ExportImageToMemory(scaled, ".png", &pngSize);
+    UnloadImage(scaled);
     if (png == nullptr)
-        return false;
+        return {};
+    std::vector<unsigned char> bytes(png, png + pngSize);
+    MemFree(png);
+    return bytes;
+}
+
+// A Windows icon file holding the image at each size as a PNG entry, which
+// Windows reads since Vista (the Windows build's resources embed it)
+bool saveWindowsIcon(const Image& image, const char* path) {
+    constexpr unsigned headerSize = 6, entrySize = 16; // bytes
     std::vector<unsigned char> ico;
     putLittleEndian(ico, 0, 2); // reserved
     putLittleEndian(ico, 1, 2); // an icon, not a cursor
-    putLittleEndian(ico, 1, 2); // one image
-    ico.push_back(static_cast<unsigned char>(image.width));
-    ico.push_back(static_cast<unsigned char>(image.height));
-    putLittleEndian(ico, 0, 2);  // no palette, reserved
-    putLittleEndian(ico, 1, 2);  // colour planes
-    putLittleEndian(ico, 32, 2); // bits per pixel
-    putLittleEndian(ico, static_cast<unsigned>(pngSize), 4);
-    putLittleEndian(ico, static_cast<unsigned>(ico.size() + 4), 4); // where the PNG starts
-    ico.insert(ico.end(), png, png + pngSize);
-    MemFree(png);
+    putLittleEndian(ico, std::size(windowsIconSizes), 2);
+    std::vector<unsigned char> pictures;
+    unsigned offset = headerSize + entrySize * std::size(windowsIconSizes);
+    for (int size : windowsIconSizes) {
+        std::vector<unsigned char> png = iconPng(image, size);
+        if (png.empty())
+            return false;
+        ico.push_back(static_cast<unsigned char>(size));
+        ico.push_back(static_cast<unsigned char>(size));
+        putLittleEndian(ico, 0, 2);  // no palette, reserved
+        putLittleEndian(ico, 1, 2);  // colour planes
+        putLittleEndian(ico, 32, 2); // bits per pixel
+        putLittleEndian(ico, static_cast<unsigned>(png.size()), 4);
+        putLittleEndian(ico, offset, 4); // where this picture's PNG starts
+        offset += static_cast<unsigned>(png.size());
+        pictures.insert(pictures.end(), png.begin(), png.end());
+    }
+    ico.insert(ico.end(), pictures.begin(), pictures.end());
     return SaveFileData(path, ico.data(), static_cast<int>(ico.size()));
 }
 

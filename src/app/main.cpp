@@ -4,13 +4,16 @@
 // frame is the game's only clock. Each pass draws and updates in one go: the
 // screen functions paint as they decide, so the order of their statements is
 // also the order of painting. All state lives in the World (app/world.h).
+#include "app/start_failure.h"
 #include "app/start_up.h"
 
 #include <raylib.h>
 
 int main() {
-    if (!startUp())
+    if (!startUp()) {
+        reportStartFailure();
         return 1;
+    }
     // EndDrawing waits out the rest of each pass's 1/60 s
     SetTargetFPS(framesPerSecond);
     while (!WindowShouldClose())

@@ -4,7 +4,6 @@
 #include "app/world.h"
 #include "rules/game_screen.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -56,10 +55,8 @@ bool startUp() {
     seedRandWithTheTime();
     InitWindow(windowWidth, windowHeight, windowTitle);
     // Textures need the window's graphics context: without it there is no game
-    if (!IsWindowReady()) {
-        std::fprintf(stderr, "cell-dash: could not open the game window (no display?)\n");
+    if (!IsWindowReady())
         return false;
-    }
     // A run's random sequence starts from the time at which the window opened. Older
     // raylibs seeded rand in InitWindow; raylib 6 seeds only its own generator
     seedRandWithTheTime();

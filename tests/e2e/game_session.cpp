@@ -469,7 +469,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
         fail("mkdtemp: " + std::string(std::strerror(errno)));
     }
     root_ = pattern;
-    workDir_ = root_ / "run";
+    workDir_ = root_ / options_.folderName;
     prepareWorkDir();
 }
 
@@ -544,47 +544,56 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
     launch.setEnv.insert(launch.setEnv.end(), options_.env.begin(), options_.env.end());
     game_ = Child(launch);
-    if (!options_.withDisplay) {
+    if (!options_.withDisplay || !options_.windowOpens) {
         return;
     }
 
-    const std::string pattern = std::string("^") + kTitle + "$";
-    while (window_.id.empty()) {
-        requireRunning("waiting for the game window");
-        auto found = runTool({"xdotool", "search", "--onlyvisible", "--name", pattern}, toolEnv());
-        std::istringstream ids(found.out);
-        ids >> window_.id;
-        if (window_.id.empty()) {
-            if (Clock::now() >= deadline) {
-                fail("no window titled \"" + std::string(kTitle) + "\" showed within " +
-                     seconds(timeout) + " s");
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    }
+    window_.id = awaitWindow(kTitle, timeout);
     window_ = queryWindow();
-
-    // Keyboard events go to the focused window; the game takes the focus when its
-    // window is shown, there being no window manager to do it
-    for (bool asked = false;;) {
-        auto focus = runTool({"xdotool", "getwindowfocus"}, toolEnv());
-        if (focus.out.substr(0, focus.out.find('\n')) == window_.id) {
-            break;
-        }
-        if (Clock::now() >= deadline) {
-            fail("the game window never got the keyboard focus");
-        }
-        if (!asked) {
-            runTool({"xdotool", "windowfocus", "--sync", window_.id}, toolEnv());
-            asked = true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
+    focus(window_.id, std::chrono::duration_cast<Millis>(deadline - Clock::now()));
 
     // F12 is only seen at the end of a frame
     if (awaitFrames) {
         auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
         fs::remove(screenshot(std::max(left, Millis(8s))).file());
+    }
+}
+
+std::string GameSession::awaitWindow(const std::string& title, Millis timeout) {
+    auto deadline = Clock::now() + timeout;
+    const std::string pattern = "^" + title + "$";
+    for (;;) {
+        requireRunning(("waiting for a window titled \"" + title + "\"").c_str());
+        auto found = runTool({"xdotool", "search", "--onlyvisible", "--name", pattern}, toolEnv());
+        std::string id;
+        std::istringstream(found.out) >> id;
+        if (!id.empty()) {
+            return id;
+        }
+        if (Clock::now() >= deadline) {
+            fail("no window titled \"" + title + "\" showed within " + seconds(timeout) + " s");
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+void GameSession::focus(const std::string& windowId, Millis timeout) {
+    auto deadline = Clock::now() + timeout;
+    // Keyboard events go to the focused window; a program's window takes the
+    // focus when it is shown, there being no window manager to do it
+    for (bool asked = false;;) {
+        auto focused = runTool({"xdotool", "getwindowfocus"}, toolEnv());
+        if (focused.out.substr(0, focused.out.find('\n')) == windowId) {
+            return;
+        }
+        if (Clock::now() >= deadline) {
+            fail("window " + windowId + " never got the keyboard focus");
+        }
+        if (!asked) {
+            runTool({"xdotool", "windowfocus", "--sync", windowId}, toolEnv());
+            asked = true;
+        }
+        std::this_thread::sleep_for(50ms);
     }
 }
 

@@ -112,6 +112,8 @@ class Screenshot {
 };
 
 struct GameOptions {
+    // Name of the game's working directory (UTF-8), inside the session's folder
+    std::string folderName = "run";
     enum class Resources { Copy, Missing } resources = Resources::Copy;
     // Paths relative to the working directory that are removed after the copy
     std::vector<std::string> removeFiles;
@@ -123,6 +125,9 @@ struct GameOptions {
     std::optional<std::string> fakeStart;
     // false: DISPLAY names a display on which no X server runs
     bool withDisplay = true;
+    // false: the game is meant to fail before its window opens, and start
+    // returns as soon as it runs
+    bool windowOpens = true;
     // Extra environment for the game (sanitizer options, for example)
     std::vector<std::pair<std::string, std::string>> env;
 };
@@ -156,6 +161,11 @@ class GameSession {
     ExitStatus closeByButton(Millis timeout = 15s);
 
     const WindowInfo& window() const { return window_; }
+    // The id of a shown window with exactly this title, once one is there
+    // within the timeout; fails when the game ends first
+    std::string awaitWindow(const std::string& title, Millis timeout);
+    // Gives a window the keyboard focus, as a window manager would
+    void focus(const std::string& windowId, Millis timeout = 10s);
     // Asks the X server for the game window's current title and size
     WindowInfo queryWindow();
 

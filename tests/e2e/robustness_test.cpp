@@ -1,6 +1,6 @@
-// Starts that go wrong: no X server to open the window on, no resources folder,
-// and a broken or missing image. The game must either say so and stop, or play
-// on without the picture; it must never crash.
+// Starts that go wrong: no X server to open the window on, graphics without
+// OpenGL 3.3, no resources folder, and a broken or missing image. The game must
+// either say so and stop, or play on without the picture; it must never crash.
 #include "game_session.h"
 #include "pictures.h"
 
@@ -74,6 +74,45 @@ TEST(Robustness, WithoutAnXServerItSaysSoOnOneLineAndExitsNonZero) {
     auto lines = nonEmptyLines(game.gameStderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << game.gameStderr();
     EXPECT_NE(lines[0].find("window"), std::string::npos) << lines[0];
+}
+
+// The game's own lines on its standard error (wine may add lines of its own there)
+std::vector<std::string> gameLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const auto& line : nonEmptyLines(text)) {
+        if (line.rfind("cell-dash:", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Graphics below the OpenGL 3.3 that raylib asks for, as over Remote Desktop, in
+// a virtual machine without 3D or with an old driver: Mesa's version override
+// stands in for them, natively and under wine alike
+TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
+    GameOptions options;
+    options.windowOpens = false;
+    options.env = {{"MESA_GL_VERSION_OVERRIDE", "2.1"}};
+    GameSession game(options);
+    game.start();
+    if (underWine()) {
+        // A double click's console closes with the game, before its line can be
+        // read: a message box stays until the player closes it
+        std::string box = game.awaitWindow("Cell Dash", 20s);
+        game.settle(500ms);
+        ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
+        game.focus(box);
+        // Enter is the box's OK
+        game.tap("Return");
+    }
+    ExitStatus status = game.waitExit();
+
+    EXPECT_TRUE(status.exited) << status.describe();
+    EXPECT_EQ(status.code, 1) << status.describe();
+    auto lines = gameLines(game.gameStderr());
+    ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << game.gameStderr();
+    EXPECT_NE(lines[0].find("OpenGL 3.3"), std::string::npos) << lines[0];
 }
 
 // With the Play image unusable the title shows its words alone, a click in the

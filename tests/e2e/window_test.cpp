@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -58,6 +65,123 @@ TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
         left.insert(entry.path().filename().string());
     }
     EXPECT_EQ(left, (std::set<std::string>{"resources", "screenshot000.png"}));
+}
+
+// raylib builds the screenshot's path from the working directory as Windows
+// gives it in the system's code page: where that has no Ł (the Western one),
+// the letter would turn into an L and the picture would go to a folder that
+// is not there
+TEST(Window, F12SavesInAFolderNamedWithALetterOutsideTheWesternCodePage) {
+    GameOptions options;
+    options.folderName = "Łukasz gry";
+    // Wine takes the system's code page from the locale: with a Polish one it
+    // would hold Ł, and the folder's name would come through in any case
+    options.env = {{"LC_ALL", "C.UTF-8"}};
+    GameSession game(options);
+    game.start(30s, false);
+    EXPECT_EQ(game.screenshot().file().filename(), "screenshot000.png");
+    ExitStatus status = game.close();
+    EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
+}
+
+// One picture of an icon at one size
+struct IconPicture {
+    int width = 0, height = 0;
+    std::vector<Color> pixels; // row by row
+};
+
+// The pictures of a window's _NET_WM_ICON, which holds each size one after another
+std::vector<IconPicture> windowIcons(GameSession& game) {
+    auto read = runTool({"xprop", "-id", game.window().id, "-notype", "32c", "_NET_WM_ICON"},
+                        {{"DISPLAY", game.displayName()}});
+    // "_NET_WM_ICON = width, height, ARGB, ARGB, ..., width, height, ..."
+    std::vector<std::uint32_t> numbers;
+    if (auto eq = read.out.find('='); eq != std::string::npos) {
+        std::istringstream values(read.out.substr(eq + 1));
+        for (std::string value; std::getline(values, value, ',');) {
+            numbers.push_back(static_cast<std::uint32_t>(std::stoul(value)));
+        }
+    }
+    std::vector<IconPicture> icons;
+    for (std::size_t at = 0; at + 2 <= numbers.size();) {
+        IconPicture icon{static_cast<int>(numbers[at]), static_cast<int>(numbers[at + 1]), {}};
+        at += 2;
+        std::size_t count = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+        if (at + count > numbers.size()) {
+            break;
+        }
+        for (std::uint32_t argb : std::vector<std::uint32_t>(numbers.begin() + static_cast<long>(at),
+                                                            numbers.begin() + static_cast<long>(at + count))) {
+            icon.pixels.push_back({static_cast<unsigned char>(argb >> 16),
+                                   static_cast<unsigned char>(argb >> 8),
+                                   static_cast<unsigned char>(argb),
+                                   static_cast<unsigned char>(argb >> 24)});
+        }
+        at += count;
+        icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
+// The pictures of a Windows icon file whose entries are PNGs, as the game's are
+std::vector<IconPicture> iconFilePictures(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto number = [&](std::size_t at, int size) {
+        unsigned value = 0;
+        for (int i = 0; i < size; ++i) {
+            value |= static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i))))
+                     << (8 * i);
+        }
+        return value;
+    };
+    std::vector<IconPicture> pictures;
+    for (unsigned i = 0, count = number(4, 2); i < count; ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const unsigned size = number(entry + 8, 4), offset = number(entry + 12, 4);
+        Image image = LoadImageFromMemory(
+            ".png", reinterpret_cast<const unsigned char*>(bytes.data()) + offset, static_cast<int>(size));
+        Color* colours = LoadImageColors(image);
+        pictures.push_back({image.width, image.height,
+                            std::vector<Color>(colours, colours + image.width * image.height)});
+        UnloadImageColors(colours);
+        UnloadImage(image);
+    }
+    return pictures;
+}
+
+// The mean difference of a colour channel between two pictures of one size, 0 to 255
+double distance(const IconPicture& a, const IconPicture& b) {
+    long total = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        total += std::abs(a.pixels[i].r - b.pixels[i].r) + std::abs(a.pixels[i].g - b.pixels[i].g) +
+                 std::abs(a.pixels[i].b - b.pixels[i].b) + std::abs(a.pixels[i].a - b.pixels[i].a);
+    }
+    return static_cast<double>(total) / (4.0 * static_cast<double>(a.pixels.size()));
+}
+
+// A Windows program gives its windows an icon from its own resources; wine's X
+// driver hands it on to the X server in each size that Windows asks for, which
+// the game's icon file holds ready-made
+TEST(Window, CarriesTheGameIconAtEverySize) {
+    if (!underWine()) {
+        GTEST_SKIP() << "the native window gets its icon from the desktop's menu entry";
+    }
+    GameSession game;
+    game.start(30s, false);
+    auto shown = windowIcons(game);
+    ASSERT_FALSE(shown.empty()) << "the game window has no _NET_WM_ICON";
+    const auto ours = iconFilePictures(CELLDASH_ICON_FILE);
+    for (const IconPicture& icon : shown) {
+        auto same = std::find_if(ours.begin(), ours.end(), [&](const IconPicture& picture) {
+            return picture.width == icon.width && picture.height == icon.height;
+        });
+        const std::string size = std::to_string(icon.width) + " x " + std::to_string(icon.height);
+        ASSERT_NE(same, ours.end()) << "the game's icon has no picture of " << size;
+        EXPECT_LT(distance(icon, *same), 1.0) << size;
+    }
+    ExitStatus status = game.close();
+    EXPECT_EQ(status.code, 0) << status.describe();
 }
 
 TEST(Window, ItsCloseButtonEndsTheGameWithExitCodeZero) {

@@ -1,0 +1,114 @@
+# shellcheck shell=bash
+# The game's window on an X server of our own (Xvfb on this machine), seen by
+# its title and driven with real input through xdotool, for the scripts and
+# tests that start the game where a player would (a bare system's chroot, an
+# unpacked download). Sourced; the caller traps EXIT with stop_game and
+# stop_xvfb, which signal only the processes started here, by their ids.
+#
+#   start_xvfb LOG                 x_display names the new server
+#   await_game_window PID TITLE [SECONDS]  prints the window's id once it shows
+#   title_screenshot PID WINDOW FOLDER  pointer away from Play, F12 until
+#                                  FOLDER/screenshot000.png is there
+#   escape_and_wait PID            Escape, then the game's exit code as status
+
+xvfb_pid=""
+x_display=""
+
+start_xvfb() { # log file
+  local numbers="$1.display" limit=$((SECONDS + 15))
+  : >"$numbers"
+  # The server picks a free display itself and writes its number once it listens
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$numbers" >"$1" 2>&1 &
+  xvfb_pid=$!
+  until [[ -s "$numbers" ]] && grep -q '^[0-9]' "$numbers"; do
+    if ((SECONDS > limit)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "game-window: Xvfb did not come up; its log:" >&2
+      cat "$1" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  x_display=":$(head -1 "$numbers")"
+}
+
+stop_xvfb() {
+  [[ -n "$xvfb_pid" ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+# Stops a game that is still running (a test that failed half-way)
+stop_game() { # pid
+  [[ -n "${1:-}" ]] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+on_x() { DISPLAY="$x_display" "$@"; }
+
+# Running, and not yet an ended child waiting to be reaped
+alive() { # pid
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+  stat="${stat##*) }"
+  [[ "${stat:0:1}" != Z ]]
+}
+
+# The window title, where the game sets it
+game_title() { # source folder
+  sed -n 's/^constexpr const char\* windowTitle = "\(.*\)";$/\1/p' "$1/src/app/start_up.cpp"
+}
+
+await_game_window() { # pid title [seconds, 60]
+  local pid="$1" title="$2" wait="${3:-60}" limit id
+  limit=$((SECONDS + wait))
+  while ((SECONDS < limit)); do
+    alive "$pid" || { echo "game-window: the game ended before its window showed" >&2; return 1; }
+    id="$(on_x xdotool search --name "^$title\$" 2>/dev/null | head -1 || true)"
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "game-window: no window titled \"$title\" within $wait s" >&2
+  return 1
+}
+
+# A key held for a few frames, as a player presses it
+press() { # key
+  on_x xdotool keydown "$1"
+  sleep 0.1
+  on_x xdotool keyup "$1"
+}
+
+# The window shows while the game still loads its pictures, and a key pressed
+# and released before the first frame is lost: F12 again until a screenshot is
+# there
+title_screenshot() { # pid window folder
+  local pid="$1" window="$2" shot="$3/screenshot000.png"
+  on_x xdotool mousemove --window "$window" 100 450
+  for _ in {1..20}; do
+    alive "$pid" || { echo "game-window: the game ended on the title screen" >&2; return 1; }
+    sleep 0.5
+    press F12
+    sleep 0.5
+    [[ -s "$shot" ]] && return 0
+  done
+  echo "game-window: F12 saved no $shot" >&2
+  return 1
+}
+
+escape_and_wait() { # pid
+  local pid="$1" limit=$((SECONDS + 15))
+  press Escape
+  while alive "$pid"; do
+    if ((SECONDS > limit)); then
+      echo "game-window: the game did not end within 15 s of Escape" >&2
+      return 124
+    fi
+    sleep 0.1
+  done
+  wait "$pid"
+}
