@@ -77,8 +77,8 @@ test("60 game passes a second and a walk of 180 pixels a second, at the display'
     for (const [name, browser, fastDisplay] of [["normal rate", shared.browser, false], ["unthrottled", fast, true]]) {
       const game = await playing(browser);
       const r = await rates(game, 3);
-      // The unkind case is real: many more display frames than passes
-      if (fastDisplay) assert.ok(r.display > 90, `${name}: only ${r.display.toFixed(1)} display frames a second`);
+      // The unkind case is real: enough display frames that one pass in each would be too many
+      if (fastDisplay) assert.ok(r.display > 66, `${name}: only ${r.display.toFixed(1)} display frames a second`);
       assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${r.passes.toFixed(1)} passes a second (${r.display.toFixed(1)} display frames)`);
       const speed = await walkASecond(game);
       t.diagnostic(`${name}: ${r.display.toFixed(1)} display frames, ${r.passes.toFixed(1)} passes, ${speed.toFixed(1)} pixels a second`);
