@@ -48,14 +48,21 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
     { page: [1280, 800], scale: 1 },
     { page: [844, 390], scale: 390 / 540 },
     { page: [640, 360], scale: 640 / 960 },
+    // At 125 % and 150 % each game pixel is a whole number of device pixels
+    // (one at 125 % of a 1366 x 768 laptop, two at 150 % of a 1920 x 1080 one)
+    { page: [1093, 614], dpr: 1.25, scale: 1 / 1.25 },
+    { page: [1280, 720], dpr: 1.5, scale: 2 / 1.5 },
   ];
-  for (const { page: [width, height], scale } of cases) {
-    const what = `${width} x ${height}`;
-    const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height } });
+  for (const { page: [width, height], dpr = 1, scale } of cases) {
+    const what = `${width} x ${height} at ${dpr * 100} %`;
+    const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
     let game = await open();
     const box = await game.canvasBox();
     assert.ok(Math.abs(box.width - 960 * scale) < 0.01 && Math.abs(box.height - 540 * scale) < 0.01,
       `${what}: canvas ${box.width} x ${box.height}`);
+    // Layout keeps 1/64 CSS pixel
+    const onDevicePixels = (v) => Math.abs(v * dpr - Math.round(v * dpr)) < 0.05;
+    assert.ok(onDevicePixels(box.left) && onDevicePixels(box.top), `${what}: canvas placed between device pixels`);
     assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= width && box.top + box.height <= height,
       `${what}: cut off at ${JSON.stringify(box)}`);
     const pixels = edgePixels(box);
@@ -123,6 +130,8 @@ function overlaps(a, b) {
 test("a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score", async () => {
   const cases = [
     { viewport: PHONE, touch: true, help: /pad walks/ },
+    // Upright, the controls go under the picture
+    { viewport: { ...PHONE, width: 390, height: 844, deviceScaleFactor: 3 }, touch: true, help: /Turn the phone/ },
     { viewport: { width: 1280, height: 720 }, touch: false, help: /Arrows or W A S D walk/ },
   ];
   for (const { viewport, touch, help } of cases) {
