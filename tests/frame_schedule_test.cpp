@@ -49,7 +49,7 @@ struct Rate {
     double hz;
     bool everyFrame; // the display is no faster than the game: a pass in each frame
 };
-const Rate rates[] = {{50, true},   {59.94, true}, {60, true},  {75, false}, {90, false},
+const Rate rates[] = {{50, true},   {59.94, true}, {60, true},   {75, false}, {90, false},
                       {120, false}, {144, false},  {165, false}, {240, false}};
 
 TEST(FrameScheduleTest, SixtyPassesASecondOnEveryDisplayAndNoneSkippedOnSlowerOnes) {
@@ -76,10 +76,11 @@ TEST(FrameScheduleTest, SixtyPassesASecondOnEveryDisplayAndNoneSkippedOnSlowerOn
                 ASSERT_LE(run[i].ms - run[i - 1].ms, passMs + display.intervalMs + 2 * jitterMs)
                     << "pass " << i;
                 const long apart = run[i].frame - run[i - 1].frame;
-                if (clearSlots)
+                if (clearSlots) {
                     ASSERT_TRUE(apart == static_cast<long>(std::floor(framesPerPass)) ||
                                 apart == static_cast<long>(std::ceil(framesPerPass)))
                         << "pass " << i << " came " << apart << " frames after the one before";
+                }
             }
         }
     }

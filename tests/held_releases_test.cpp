@@ -43,11 +43,11 @@ TEST(HeldReleasesTest, EveryPressIsSeenByOnePassAndReleasesOtherwiseGoThrough) {
         const char* events;
         const char* seen;
     } cases[] = {
-        {"Aa||", "A - "},     // a tap between two passes: down for one pass
-        {"A|a|", "A - "},     // a press a pass has seen: its release goes through
-        {"A||a|", "A A - "},  // held over passes
-        {"AaA||", "A A "},    // pressed again before the pass: still down
-        {"AaBb||", "AB - "},  // two taps in one gap
+        {"Aa||", "A - "},      // a tap between two passes: down for one pass
+        {"A|a|", "A - "},      // a press a pass has seen: its release goes through
+        {"A||a|", "A A - "},   // held over passes
+        {"AaA||", "A A "},     // pressed again before the pass: still down
+        {"AaBb||", "AB - "},   // two taps in one gap
         {"A|aA|a|", "A A - "}, // released and pressed again in one gap, after a pass
         {"a|", "- "},          // a release of a key held from before
     };
