@@ -19,7 +19,7 @@ const rounds = Number(process.env.BENCH_ROUNDS || 3);
 const seconds = Number(process.env.BENCH_SECONDS || 10);
 const navigations = Number(process.env.BENCH_NAVIGATIONS || 10);
 const pages = { game: path.join(root, "build-web/web"), staged: path.join(root, "build-web-bench/bench-staged"),
-  asyncify: path.join(root, "build-web-bench/bench-asyncify"), bare: path.join(work0(), "bare") };
+  bare: path.join(work0(), "bare") };
 function work0() {
   const d = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-bench-web-"));
   fs.mkdirSync(path.join(d, "bare"));
@@ -193,7 +193,7 @@ async function navigation(browser, server) {
   // Display frames as fast as the browser can make them
   const fast = await launch(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   const display = await startX();
-  const rows = { web1: [], web1fast: [], asyncify1: [], web104: [], native1: [], bare: [] };
+  const rows = { web1: [], web1fast: [], web104: [], native1: [], bare: [] };
   try {
     const navs = [];
     for (let i = 0; i < navigations; ++i) navs.push(await navigation(browser, servers.game));
@@ -201,7 +201,6 @@ async function navigation(browser, server) {
       ["web1", () => measurePage(browser, servers.game, playLevelOne)],
       ["web1fast", () => measurePage(fast, servers.game, playLevelOne)],
       ["native1", () => measureNative(display)],
-      ["asyncify1", () => measurePage(browser, servers.asyncify, playLevelOne)],
       ["web104", () => measurePage(browser, servers.staged, stage(104))],
       ["bare", () => measurePage(browser, servers.bare, async () => {})],
     ];
@@ -222,7 +221,7 @@ async function navigation(browser, server) {
       `medians on the way: files fetched ${f1(median(navs.map((n) => n.fetched)))}, runtime ` +
       `${f1(median(navs.map((n) => n.marks.runtime)))}, main ${f1(median(navs.map((n) => n.marks.main)))}, ` +
       `start-up done ${f1(median(navs.map((n) => n.marks.startedUp)))} ms`);
-    for (const [name, label] of [["web1", "web, level 1"], ["asyncify1", "web under ASYNCIFY, level 1"], ["web104", "web, level 104"], ["bare", "bare WebGL canvas"]]) {
+    for (const [name, label] of [["web1", "web, level 1"], ["web104", "web, level 104"], ["bare", "bare WebGL canvas"]]) {
       const types = Object.keys(rows[name][0].byType);
       console.log(`${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
         `max ${f1(med(name, (x) => x.max))} ms; frame callback median ${f2(med(name, (x) => x.frameMs))} ms, ` +
@@ -240,8 +239,6 @@ async function navigation(browser, server) {
     const ratiosGame = rows.web1.map((w, i) => w.cpu / rows.native1[i].game);
     console.log(`browser CPU / desktop CPU at level 1: ${f2(median(ratios))} against game + Xvfb, ` +
       `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`);
-    const aratios = rows.asyncify1.map((a, i) => a.cpu / rows.web1[i].cpu);
-    console.log(`ASYNCIFY / browser-paced main loop, browser CPU at level 1: ${f2(median(aratios))}`);
   } finally {
     await browser.close();
     await fast.close();

@@ -25,9 +25,8 @@ configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
 # node by the browser tests
 include(tests/double/stand_in.cmake)
 
-# For bench/web: the game started into a staged scene, and the game's desktop
-# main loop kept whole under ASYNCIFY (the other way to host the frame loop),
-# each in a page folder of its own beside web/
+# For bench/web: the game started into a staged scene, in a page folder of its
+# own beside web/
 if(CELLDASH_BENCH)
   function(celldash_web_page target folder)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME cell-dash SUFFIX .js
@@ -42,9 +41,4 @@ if(CELLDASH_BENCH)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
   target_compile_options(cell-dash-web-bench PRIVATE ${CELLDASH_WARNINGS})
   celldash_web_page(cell-dash-web-bench bench-staged)
-
-  add_executable(cell-dash-web-asyncify src/app/main.cpp src/app/start_failure_posix.cpp)
-  target_link_libraries(cell-dash-web-asyncify PRIVATE celldash raylib)
-  target_link_options(cell-dash-web-asyncify PRIVATE -sASYNCIFY)
-  celldash_web_page(cell-dash-web-asyncify bench-asyncify)
 endif()

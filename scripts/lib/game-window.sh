@@ -55,9 +55,9 @@ alive() { # pid
   [[ "${stat:0:1}" != Z ]]
 }
 
-# The window title, where the game sets it
+# The window title, from the one file the game is built with
 game_title() { # source folder
-  sed -n 's/^constexpr const char\* windowTitle = "\(.*\)";$/\1/p' "$1/src/app/start_up.cpp"
+  cat "$1/src/app/window_title.txt"
 }
 
 await_game_window() { # pid title [seconds, 60]

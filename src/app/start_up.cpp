@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr const char* windowTitle = "Sprint Week 12 Entry - Vorrel";
+// The title is the game's entry name, kept as it is; the build takes it from
+// window_title.txt beside this file, where the tests and scripts read it too
+constexpr const char* windowTitle = CELLDASH_WINDOW_TITLE;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // The software renderer frees and takes back megabytes in every frame with many
 // cops on screen; keeping up to this much freed memory in the heap, instead of

@@ -1,25 +1,30 @@
 #include "app/world.h"
 
-int level = startLevel;
-int lives = startLives;
-int score = startScore;
-int freezeTime = startFreezeTime;
-bool gameStarted = false;
-bool keyInPlay = false;
-int knockbackFrames = 0;
-bool knockbackDone = false;
-int caughtBy = 0;
-float knockbackDx = 0.0f;
-float knockbackDy = 0.0f;
-float copDx = 0.0f;
-float copDy = 0.0f;
-int promptBlinkTimer = 0;
-float heartX = 720.0f;
-float heartY = 15.0f;
+#include <initializer_list>
 
-Rectangle playerBox{};
-Rectangle doorBox{};
-Rectangle copBox{};
+// The fields hold no start values of their own: startWorld() gives every one of
+// them its start value, so that the start of a run and the start of each logic
+// test come from one place. A field added to the World gets its start there.
+int level;
+int lives;
+int score;
+int freezeTime;
+bool gameStarted;
+bool keyInPlay;
+int knockbackFrames;
+bool knockbackDone;
+int caughtBy;
+float knockbackDx;
+float knockbackDy;
+float copDx;
+float copDy;
+int promptBlinkTimer;
+float heartX;
+float heartY;
+
+Rectangle playerBox;
+Rectangle doorBox;
+Rectangle copBox;
 
 Prisoner player;
 Cop cops[copPoolSize];
@@ -33,3 +38,40 @@ Sprite key;
 Sprite keyPrompt;
 Sprite playButton;
 Sprite continueButton;
+
+void startWorld() {
+    level = startLevel;
+    lives = startLives;
+    score = startScore;
+    freezeTime = startFreezeTime;
+    gameStarted = false;
+    keyInPlay = false;
+    knockbackFrames = 0;
+    knockbackDone = false;
+    caughtBy = 0;
+    knockbackDx = 0.0f;
+    knockbackDy = 0.0f;
+    copDx = 0.0f;
+    copDy = 0.0f;
+    promptBlinkTimer = 0;
+    heartX = 720.0f; // start-up steps it on by a heart's width before each heart
+    heartY = 15.0f;
+
+    playerBox = doorBox = copBox = Rectangle{};
+
+    player = Prisoner{};
+    for (Cop& cop : cops)
+        cop = Cop{};
+    for (Sprite* s : {&ground, &plainDoor, &greenDoor, &door, &lock, &key, &keyPrompt, &playButton,
+                      &continueButton})
+        *s = Sprite{};
+    for (Sprite& heart : hearts)
+        heart = Sprite{};
+}
+
+namespace {
+
+// The World holds its start values before main runs
+[[maybe_unused]] const bool worldStarted = (startWorld(), true);
+
+} // namespace

@@ -52,3 +52,7 @@ extern Sprite key;
 extern Sprite keyPrompt; // the E prompt
 extern Sprite playButton;
 extern Sprite continueButton;
+
+// Gives every field above its start value; the World holds them before main
+// runs, and each logic test starts from them again
+void startWorld();

@@ -1,7 +1,7 @@
 #include "rules/game_screen.h"
 
 #include "app/world.h"
-#include "rules/knockback.h"
+#include "rules/cop_contact.h"
 #include "rules/play_turn.h"
 
 namespace {

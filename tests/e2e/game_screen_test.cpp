@@ -2,6 +2,7 @@
 // so that the game's own layout code says where the prisoner, the door and the
 // cop stand: the first frame of level 1, walking, the door, and the time freeze.
 #include "game_session.h"
+#include "heart_places.h"
 #include "known_layout.h"
 #include "pictures.h"
 
@@ -42,8 +43,8 @@ Scene levelScene(const LevelLayout& layout, bool facingLeft, const char* hint, c
            {0, 0, 960, 120});
     s.sprite(resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, kPrisonerWidth,
              kPrisonerHeight, layout.prisoner.x, layout.prisoner.y);
-    for (int x : {763, 806, 849}) {
-        s.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+    for (HeartPlace h : heartPlaces) {
+        s.sprite(resource("newHeart.png"), 0, heartSize, heartSize, h.x, h.y);
     }
     s.text(referenceText({{score, 40, 500, 25, kRed}}, kRaywhite), kRed, {0, 480, 960, 60});
     return s;
@@ -174,11 +175,11 @@ class GameScreen : public ::testing::Test {
                        "keyup",   dx > 0 ? "Right" : "Left"});
         game->settle(100ms);
         Screenshot onCop = game->screenshot();
-        for (int x : {763, 806, 849}) {
+        for (HeartPlace h : heartPlaces) {
             Scene heart;
             heart.floor(resource("ground.png"));
-            heart.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
-            ASSERT_EQ(mismatches(onCop, heart, {x, 15, 43, 25}), 0)
+            heart.sprite(resource("newHeart.png"), 0, heartSize, heartSize, h.x, h.y);
+            ASSERT_EQ(mismatches(onCop, heart, {h.x, h.y, heartSize, 25}), 0)
                 << "a life was lost in the freeze";
         }
         game->keyUp("p");
@@ -363,8 +364,8 @@ TEST_F(GameScreen, ContinueLeadsToTheTitleAndPlayStartsAFreshGame) {
     fresh.floor(resource("ground.png"));
     fresh.text(referenceText({{"Head for the door", 10, 10, 30, kRaywhite}}, Color{0, 0, 0, 255}),
                kRaywhite, {0, 0, 960, 120});
-    for (int x : {763, 806, 849}) {
-        fresh.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+    for (HeartPlace h : heartPlaces) {
+        fresh.sprite(resource("newHeart.png"), 0, heartSize, heartSize, h.x, h.y);
     }
     fresh.text(referenceText({{"Score:      0", 40, 500, 25, kRed}}, kRaywhite), kRed,
                {0, 480, 960, 60});

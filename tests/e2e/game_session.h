@@ -7,10 +7,13 @@
 // when the test fails, or always with CELLDASH_E2E_KEEP=1.
 #pragma once
 
-#include <raylib.h>
+#include "build_under_test.h"
+#include "process.h"
+#include "screenshot.h"
+#include "x_server.h"
+
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,98 +21,6 @@
 #include <vector>
 
 namespace e2e {
-
-using namespace std::chrono_literals;
-using Millis = std::chrono::milliseconds;
-
-// How a child process ended
-struct ExitStatus {
-    bool exited = false; // ended by returning from main or exit()
-    int code = -1;       // exit code when exited
-    int signal = 0;      // the signal that killed it otherwise
-    bool coreDumped = false;
-    std::string describe() const;
-};
-
-// A child in a process group of its own; killed (group-wide) when destroyed
-class Child {
-  public:
-    struct Launch {
-        std::vector<std::string> argv;
-        std::vector<std::pair<std::string, std::string>> setEnv;
-        std::vector<std::string> unsetEnv;
-        std::filesystem::path workDir;    // empty: stay where we are
-        std::filesystem::path stdoutFile; // empty: /dev/null
-        std::filesystem::path stderrFile; // empty: /dev/null
-        int passFd = -1;                  // a descriptor the child keeps, as fd 3
-    };
-
-    Child() = default;
-    explicit Child(const Launch& launch);
-    Child(Child&& other) noexcept;
-    Child& operator=(Child&& other) noexcept;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child();
-
-    pid_t pid() const { return pid_; }
-    bool running();
-    // The exit status once the child has ended within the timeout
-    std::optional<ExitStatus> wait(Millis timeout);
-    // SIGTERM to the group, then SIGKILL if it has not ended after the grace time
-    void stop(Millis grace = 2000ms);
-
-  private:
-    pid_t pid_ = -1;
-    std::optional<ExitStatus> status_;
-};
-
-// Runs a short-lived tool to its end and returns its status and standard output;
-// throws when it does not end within the timeout
-struct ToolResult {
-    ExitStatus status;
-    std::string out;
-};
-ToolResult runTool(const std::vector<std::string>& argv,
-                   const std::vector<std::pair<std::string, std::string>>& env,
-                   Millis timeout = 10s, const std::filesystem::path& workDir = {});
-
-// An Xvfb server on the first free display number from a per-process start point
-class XServer {
-  public:
-    XServer() = default;
-    void start(const std::filesystem::path& logFile, Millis timeout = 15s);
-    ~XServer();
-    void stop();
-    int display() const { return display_; }
-    std::string name() const { return ":" + std::to_string(display_); }
-
-  private:
-    Child server_;
-    int display_ = -1;
-};
-
-// A display number that no X server answers on (no lock file, no socket)
-int unusedDisplayNumber();
-
-// An F12 screenshot read back with raylib's image loader
-class Screenshot {
-  public:
-    explicit Screenshot(const std::filesystem::path& file);
-    Screenshot(Screenshot&& other) noexcept;
-    Screenshot& operator=(Screenshot&&) = delete;
-    Screenshot(const Screenshot&) = delete;
-    ~Screenshot();
-
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    Color at(int x, int y) const;
-    const std::filesystem::path& file() const { return file_; }
-
-  private:
-    std::filesystem::path file_;
-    Image image_{};
-};
 
 struct GameOptions {
     // Name of the game's working directory (UTF-8), inside the session's folder
@@ -140,7 +51,8 @@ struct WindowInfo {
 
 class GameSession {
   public:
-    static constexpr const char* kTitle = "Sprint Week 12 Entry - Vorrel";
+    // The game's window title, as the game is built with it
+    static constexpr const char* kTitle = CELLDASH_WINDOW_TITLE;
 
     explicit GameSession(GameOptions options = {});
     ~GameSession();
@@ -172,10 +84,7 @@ class GameSession {
     // Real input through the XTEST extension, never sent to a window directly.
     // Pointer positions are window pixels.
     void moveMouse(int x, int y);
-    void mouseDown(int button = 1);
-    void mouseUp(int button = 1);
     void click(int button = 1, Millis hold = 60ms);
-    void keyDown(const std::string& key);
     void keyUp(const std::string& key);
     void tap(const std::string& key, Millis hold = 60ms);
     // A raw xdotool command chain (for the monkey): runs as one xdotool process
@@ -188,8 +97,6 @@ class GameSession {
 
     bool running() { return game_.running(); }
     pid_t pid() const { return game_.pid(); }
-    // Resident memory of the game process in KiB, from /proc
-    long residentKiB() const;
 
     const std::filesystem::path& workDir() const { return workDir_; }
     std::string gameStdout() const;
@@ -212,20 +119,5 @@ class GameSession {
     WindowInfo window_;
     int nextShot_ = 0;
 };
-
-// Project paths handed in by the build
-std::filesystem::path gameBinary();
-std::filesystem::path resourcesDir();
-
-// The build under test: the native binary, or, with CELLDASH_E2E_WINE naming
-// the folder that the Windows fixture filled (the unpacked zip in game/, the
-// layout probe, the wine prefix in prefix/), the Windows .exe under wine
-bool underWine();
-// The command and the environment that start a program of the build under test
-std::vector<std::string> launchCommand(const std::filesystem::path& program);
-std::vector<std::pair<std::string, std::string>> launchEnv();
-// The layout probe of the build under test: the Windows one draws from the
-// Windows C library's rand, as the .exe does
-std::filesystem::path layoutProbe();
 
 } // namespace e2e

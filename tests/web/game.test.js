@@ -5,6 +5,8 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const { sharedBrowser, Game, until } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK } = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
@@ -15,7 +17,9 @@ const { seedAt, knownLayout } = require("./lib/layout");
 // Should a change to the layout code take that away, another start will do
 const START = "2026-01-01 12:00:00";
 const PRISONER_W = 60, PRISONER_H = 94;
-const HEARTS_X = [763, 806, 849];
+// Where the game draws its hearts (top-left corners), written once for every target's tests
+const HEARTS = fs.readFileSync(path.join(__dirname, "../heart_places.txt"), "utf8").split("\n")
+  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/).map(Number));
 const layouts = knownLayout(seedAt(START));
 
 async function hint(scene, text) {
@@ -25,7 +29,7 @@ async function hint(scene, text) {
 }
 
 async function heartsAndScore(scene, score) {
-  for (const x of HEARTS_X) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
+  for (const [x, y] of HEARTS) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, y);
   // Drawn at 25 pixels, two and a half times the font's 10
   const drawn = await referenceText([{ text: score, x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
   return scene.text(drawn, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
@@ -168,9 +172,9 @@ test("captures end in game over with the score, and Continue leads through the t
   await game.hold(dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
   await game.hold(dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
   const onCop = await game.screenshot();
-  for (const x of HEARTS_X) {
-    const heart = new Scene().floor(resource("ground.png")).sprite(resource("newHeart.png"), 0, 43, 43, x, 15);
-    assert.equal(mismatches(onCop, heart, { x, y: 15, width: 43, height: 25 }), 0, "a life was lost in the freeze");
+  for (const [x, y] of HEARTS) {
+    const heart = new Scene().floor(resource("ground.png")).sprite(resource("newHeart.png"), 0, 43, 43, x, y);
+    assert.equal(mismatches(onCop, heart, { x, y, width: 43, height: 25 }), 0, "a life was lost in the freeze");
   }
   await game.page.keyboard.up("p");
   const over = await gameOverScene();

@@ -14,7 +14,7 @@ const run = promisify(execFile);
 const buildDir = path.resolve(__dirname, "../../../build");
 const textReference = process.env.CELLDASH_TEXT_REFERENCE || path.join(buildDir, "tests/e2e/e2e-text-reference");
 const gameBinary = process.env.CELLDASH_GAME_BINARY || path.join(buildDir, "cell-dash");
-const WINDOW_TITLE = "Sprint Week 12 Entry - Vorrel";
+const WINDOW_TITLE = fs.readFileSync(path.resolve(__dirname, "../../../src/app/window_title.txt"), "utf8").trim();
 
 let server = null; // { display, process, folder }
 

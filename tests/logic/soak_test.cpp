@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -93,7 +94,7 @@ void checkFrame(int frameNumber) {
 
 void startRun(unsigned seed) {
     rldouble::reset();
-    resetWorld();
+    startWorld();
     std::srand(seed);
     buildWorld();
 }
@@ -132,6 +133,65 @@ TEST(Soak, BotPlaysThousandsOfFramesAtSeveralSeeds) {
     EXPECT_GT(seen.captures, 0);
     EXPECT_GT(seen.gameOvers, 0);
     EXPECT_GT(seen.frozenFrames, 0);
+}
+
+// What one frame drew, as text that two runs can be compared by
+std::string frameLog(const std::vector<rldouble::Draw>& draws) {
+    std::ostringstream out;
+    for (const auto& d : draws)
+        out << d.path << d.text << ' ' << d.source.x << ',' << d.source.y << ' ' << d.position.x
+            << ',' << d.position.y << ' ' << d.x << ',' << d.y << ',' << d.size << ' '
+            << int{d.tint.r} << ',' << int{d.tint.a} << ';';
+    return out.str();
+}
+
+// A bot's run from startWorld(), one entry of draws a frame
+std::vector<std::string> recordedRun(unsigned seed, int frames, Coverage& seen) {
+    startRun(seed);
+    Bot bot(seed);
+    std::vector<std::string> log;
+    for (int f = 1; f <= frames; ++f) {
+        bot.chooseInput();
+        int livesBefore = lives;
+        int freezeBefore = freezeTime;
+        framePass();
+        log.push_back(frameLog(rldouble::drawsOfFrame(rldouble::framesBegun())));
+        rldouble::clearDraws();
+        seen.captures += gameStarted && lives < livesBefore;
+        seen.frozenFrames += freezeTime < freezeBefore && activeCopCount(level) > 0;
+        seen.maxLevel = std::max(seen.maxLevel, level);
+    }
+    return log;
+}
+
+// A second run after a first one starts from the same World: a field that
+// startWorld() leaves out carries the first run's last value into the second,
+// which then draws something else. The first run plays on until the World is far
+// from its start: the freeze used up, a key in the yard, a knockback under way
+TEST(Soak, ASecondRunDrawsFrameForFrameWhatTheFirstDrew) {
+    Coverage seen;
+    const std::vector<std::string> first = recordedRun(3, 3000, seen);
+    // The first run went through level changes, captures and a freeze among cops
+    ASSERT_GE(seen.maxLevel, 3);
+    ASSERT_GT(seen.captures, 0);
+    ASSERT_GT(seen.frozenFrames, 0);
+    Bot bot(4);
+    for (int f = 0; f < 200000 && !(freezeTime == 0 && keyInPlay && knockbackFrames > 0); ++f) {
+        bot.chooseInput();
+        // Held P as well, so that the freeze runs out
+        if (gameStarted && lives > 0 && f % 4 == 0)
+            rldouble::hold({KEY_P});
+        framePass();
+        rldouble::clearDraws();
+    }
+    ASSERT_EQ(freezeTime, 0);
+    ASSERT_TRUE(keyInPlay);
+    ASSERT_GT(knockbackFrames, 0);
+
+    const std::vector<std::string> second = recordedRun(3, 3000, seen);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t f = 0; f < first.size(); ++f)
+        ASSERT_EQ(first[f], second[f]) << "frame " << f + 1;
 }
 
 // One frame through the real loop with its invariants checked: what it drew

@@ -9,29 +9,6 @@
 
 #include <cstdlib>
 
-inline void resetWorld() {
-    level = startLevel;
-    lives = startLives;
-    score = startScore;
-    freezeTime = startFreezeTime;
-    gameStarted = false;
-    keyInPlay = false;
-    knockbackFrames = 0;
-    knockbackDone = false;
-    caughtBy = 0;
-    knockbackDx = knockbackDy = copDx = copDy = 0.0f;
-    promptBlinkTimer = 0;
-    heartX = 720.0f;
-    heartY = 15.0f;
-    playerBox = doorBox = copBox = Rectangle{};
-    player = Prisoner{};
-    for (Cop& cop : cops)
-        cop = Cop{};
-    for (Sprite* s : {&ground, &plainDoor, &greenDoor, &door, &lock, &key, &keyPrompt, &playButton,
-                      &continueButton, &hearts[0], &hearts[1], &hearts[2]})
-        *s = Sprite{};
-}
-
 // A whole play turn in a frame of its own, with the prisoner's and the door's
 // boxes taken before it, as the game screen takes them
 inline void playOneTurn() {
@@ -46,7 +23,7 @@ class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
         rldouble::reset();
-        resetWorld();
+        startWorld();
         std::srand(1);
     }
 };

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,100 @@ TEST_F(LayoutTest, KeyIsPlacedFromLevelSixOn) {
     }
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(freezeTime, 120);
+}
+
+// What a level change must leave as it found it, each field set to a value of
+// its own first: a level change moves the prisoner, the door, the key and the
+// active cops, and counts the level and the score, and nothing else
+std::string spriteState(const Sprite& s) {
+    std::ostringstream out;
+    out << s.x << ',' << s.y << ',' << s.frame << ',' << s.flipped << ',' << s.width << ','
+        << s.height << ',' << s.hitEdge << ',' << s.texture.id;
+    return out.str();
+}
+
+std::string boxState(Rectangle r) {
+    std::ostringstream out;
+    out << r.x << ',' << r.y << ',' << r.width << ',' << r.height;
+    return out.str();
+}
+
+// Of a cop the level change only places the active ones: x, y and spotted
+std::string copBeyondItsPlace(const Cop& c) {
+    std::ostringstream out;
+    out << c.frame << ',' << c.flipped << ',' << c.hitEdge << ',' << c.wanderTimer << ','
+        << c.animTimer << ',' << c.direction.x << ',' << c.direction.y << ','
+        << spriteState(c.alert);
+    return out.str();
+}
+
+struct CarriedField {
+    const char* name;
+    void (*set)(); // gives the field a value that no level change would give it
+    std::string (*state)();
+};
+
+template <typename T> std::string text(T value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+const CarriedField carriedFields[] = {
+    {"lives", [] { lives = 2; }, [] { return text(lives); }},
+    {"freezeTime", [] { freezeTime = 123; }, [] { return text(freezeTime); }},
+    {"gameStarted", [] { gameStarted = true; }, [] { return text(gameStarted); }},
+    {"knockbackFrames", [] { knockbackFrames = 7; }, [] { return text(knockbackFrames); }},
+    {"knockbackDone", [] { knockbackDone = true; }, [] { return text(knockbackDone); }},
+    {"caughtBy", [] { caughtBy = 3; }, [] { return text(caughtBy); }},
+    {"knockbackDx", [] { knockbackDx = 12.5f; }, [] { return text(knockbackDx); }},
+    {"knockbackDy", [] { knockbackDy = -4.0f; }, [] { return text(knockbackDy); }},
+    {"copDx", [] { copDx = 30.0f; }, [] { return text(copDx); }},
+    {"copDy", [] { copDy = -20.0f; }, [] { return text(copDy); }},
+    {"promptBlinkTimer", [] { promptBlinkTimer = 17; }, [] { return text(promptBlinkTimer); }},
+    {"heartX", [] { heartX = 849.0f; }, [] { return text(heartX); }},
+    {"heartY", [] { heartY = 15.0f; }, [] { return text(heartY); }},
+    {"playerBox", [] { playerBox = {1, 2, 3, 4}; }, [] { return boxState(playerBox); }},
+    {"doorBox", [] { doorBox = {5, 6, 7, 8}; }, [] { return boxState(doorBox); }},
+    {"copBox", [] { copBox = {9, 10, 11, 12}; }, [] { return boxState(copBox); }},
+    {"the prisoner's look and walk",
+     [] { player.frame = 2, player.flipped = true, player.moving = 1, player.animTimer = 4; },
+     [] {
+         return text(player.frame) + text(player.flipped) + text(player.moving) +
+                text(player.animTimer) + text(player.speed);
+     }},
+    {"the active cop beyond its place",
+     [] { cops[0].frame = 2, cops[0].wanderTimer = 33, cops[0].direction = {-1, 1}; },
+     [] { return copBeyondItsPlace(cops[0]); }},
+    {"an idle cop", [] { cops[40].setPosition(500, 300), cops[40].spotted = true; },
+     [] { return spriteState(cops[40]) + copBeyondItsPlace(cops[40]) + text(cops[40].spotted); }},
+    {"keyPrompt", [] { keyPrompt.frame = 1, keyPrompt.setPosition(300, 200); },
+     [] { return spriteState(keyPrompt); }},
+    {"lock", [] { lock.setPosition(400, 300); }, [] { return spriteState(lock); }},
+    {"hearts", [] { hearts[2].setPosition(10, 10); },
+     [] { return spriteState(hearts[0]) + spriteState(hearts[1]) + spriteState(hearts[2]); }},
+    {"the door templates", [] { plainDoor.setPosition(1, 1), greenDoor.setPosition(2, 2); },
+     [] { return spriteState(plainDoor) + spriteState(greenDoor); }},
+    {"ground and buttons", [] { playButton.frame = 1, continueButton.frame = 1; },
+     [] { return spriteState(ground) + spriteState(playButton) + spriteState(continueButton); }},
+};
+
+TEST_F(LayoutTest, LevelChangeCarriesTheRestOfTheWorldOverUntouched) {
+    std::srand(4);
+    buildWorld();
+    // Into a level with one cop and no key, and into one with a key
+    for (int from : {1, 7}) {
+        level = from;
+        for (const CarriedField& f : carriedFields)
+            f.set();
+        std::vector<std::string> before;
+        for (const CarriedField& f : carriedFields)
+            before.push_back(f.state());
+        nextLevel();
+        for (std::size_t i = 0; i < std::size(carriedFields); ++i)
+            EXPECT_EQ(carriedFields[i].state(), before[i])
+                << carriedFields[i].name << ", leaving level " << from;
+    }
 }
 
 // The layout does not clamp: the first clamped draws pull far spawns in, the

@@ -1,7 +1,7 @@
 #include "world_fixture.h"
 
 #include "app/start_up.h"
-#include "rules/knockback.h"
+#include "rules/cop_contact.h"
 #include "rules/play_turn.h"
 
 namespace {

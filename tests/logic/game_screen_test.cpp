@@ -1,6 +1,7 @@
 #include "world_fixture.h"
 
 #include "app/start_up.h"
+#include "heart_places.h"
 #include "rules/game_screen.h"
 
 #include <algorithm>
@@ -167,7 +168,10 @@ TEST_F(GameScreenTest, CaptureShowsInThisFramesHud) {
         if (d.path == "resources/newHeart.png")
             heartsAt.emplace_back(d.position.x, d.position.y);
     EXPECT_EQ(lives, 2);
-    EXPECT_EQ(heartsAt, (std::vector<std::pair<float, float>>{{763, 15}, {806, 15}}));
+    std::vector<std::pair<float, float>> firstTwo;
+    for (int i = 0; i < 2; ++i)
+        firstTwo.emplace_back(heartPlaces[i].x, heartPlaces[i].y);
+    EXPECT_EQ(heartsAt, firstTwo);
     int hearts = 0;
     // With no life left no heart is drawn
     lives = 0;

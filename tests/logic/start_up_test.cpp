@@ -1,6 +1,7 @@
 #include "world_fixture.h"
 
 #include "app/start_up.h"
+#include "heart_places.h"
 
 #include <map>
 
@@ -33,11 +34,13 @@ TEST_F(StartUpTest, LoadsEveryTextureOfTheWorld) {
 
 TEST_F(StartUpTest, BuildsTheWorldAsItsTableSays) {
     ASSERT_TRUE(startUp());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(hearts[i].x, 763 + 43 * i);
-        EXPECT_EQ(hearts[i].y, 15);
+    for (int i = 0; i < heartCount; ++i) {
+        EXPECT_EQ(hearts[i].x, heartPlaces[i].x);
+        EXPECT_EQ(hearts[i].y, heartPlaces[i].y);
+        EXPECT_EQ(hearts[i].width, heartSize);
     }
-    EXPECT_FLOAT_EQ(heartX, 849.0f);
+    // The placement cursor stops on the last heart
+    EXPECT_FLOAT_EQ(heartX, static_cast<float>(heartPlaces[heartCount - 1].x));
     // The door is a whole copy of the plain template, textures shared
     EXPECT_EQ(door.texture.id, plainDoor.texture.id);
     EXPECT_EQ(door.flippedTexture.id, plainDoor.flippedTexture.id);
@@ -80,7 +83,7 @@ std::vector<float> layout() {
 
 std::vector<float> layoutSeededWith(unsigned seed) {
     rldouble::reset();
-    resetWorld();
+    startWorld();
     std::srand(seed);
     buildWorld();
     return layout();

@@ -1,4 +1,4 @@
-#include "rules/knockback.h"
+#include "rules/cop_contact.h"
 
 #include "app/world.h"
 

@@ -1,0 +1,37 @@
+#include "screenshot.h"
+
+#include "process.h"
+
+#include <string>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+Screenshot::Screenshot(const fs::path& file) : file_(file) {
+    SetTraceLogLevel(LOG_WARNING);
+    image_ = LoadImage(file.c_str());
+    if (image_.data == nullptr) {
+        fail("cannot read the screenshot " + file.string());
+    }
+}
+
+Screenshot::Screenshot(Screenshot&& other) noexcept : file_(other.file_), image_(other.image_) {
+    other.image_ = Image{};
+}
+
+Screenshot::~Screenshot() {
+    if (image_.data != nullptr) {
+        UnloadImage(image_);
+    }
+}
+
+Color Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) {
+        fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside " +
+             file_.filename().string());
+    }
+    return GetImageColor(image_, x, y);
+}
+
+} // namespace e2e

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <raylib.h>
+
+#include <filesystem>
+
+namespace e2e {
+
+// An F12 screenshot read back with raylib's image loader
+class Screenshot {
+  public:
+    explicit Screenshot(const std::filesystem::path& file);
+    Screenshot(Screenshot&& other) noexcept;
+    Screenshot& operator=(Screenshot&&) = delete;
+    Screenshot(const Screenshot&) = delete;
+    ~Screenshot();
+
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    Color at(int x, int y) const;
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+    Image image_{};
+};
+
+} // namespace e2e

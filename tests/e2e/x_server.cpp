@@ -1,0 +1,79 @@
+#include "x_server.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool displayTaken(int n) {
+    return fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+           fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+}
+
+} // namespace
+
+void XServer::start(const fs::path& logFile, Millis timeout) {
+    auto deadline = Clock::now() + timeout;
+    // Start from a number of our own, so that parallel runs rarely meet
+    int first = 100 + static_cast<int>(::getpid() % 400);
+    for (int n = first; n < first + 300; ++n) {
+        if (displayTaken(n)) {
+            continue;
+        }
+        Pipe ready;
+        Child::Launch launch;
+        launch.argv = {"Xvfb",        ":" + std::to_string(n),
+                       "-screen",     "0",
+                       "1280x720x24", "-nolisten",
+                       "tcp",         "-noreset",
+                       "-displayfd",  "3"};
+        launch.stdoutFile = logFile;
+        launch.stderrFile = logFile;
+        launch.passFd = ready.write;
+        Child server(launch);
+        ready.closeWrite();
+        // Xvfb writes its display number to fd 3 once it accepts clients, and
+        // closes it without a word when the number turned out to be in use
+        std::string said;
+        bool ended = drain(ready.read, said, deadline);
+        if (!ended && said.find('\n') == std::string::npos) {
+            fail("Xvfb :" + std::to_string(n) + " did not get ready within " + seconds(timeout) +
+                 " s; its log:\n" + tail(readFile(logFile)));
+        }
+        if (said.find('\n') != std::string::npos && std::atoi(said.c_str()) == n) {
+            server_ = std::move(server);
+            display_ = n;
+            return;
+        }
+        auto status = server.wait(2s);
+        if (status && status->exited && status->code == 127) {
+            fail("Xvfb could not be started: is it installed?");
+        }
+    }
+    fail("no free X display number found");
+}
+
+XServer::~XServer() {
+    stop();
+}
+
+void XServer::stop() {
+    server_.stop();
+}
+
+int unusedDisplayNumber() {
+    for (int n = 700 + static_cast<int>(::getpid() % 200);; ++n) {
+        if (!displayTaken(n)) {
+            return n;
+        }
+    }
+}
+
+} // namespace e2e
