@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
 
     if (!startUp())
         return 1;
+    SetTargetFPS(framesPerSecond);
     if (!title)
         stageWorld(stagedLevel, CopMode::Chasing);
     while (!WindowShouldClose()) {

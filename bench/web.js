@@ -1,6 +1,8 @@
 // The web version's figures, side by side with the desktop game in one run
 // (bench/web runs this): what the page downloads, navigation to the first game
 // frame, frame rate and pacing at level 1 and at level 104 (100 chasing cops),
+// the game's pace at level 1 with the display's frames unthrottled (a stand-in
+// for a fast display),
 // where the time goes at level 104, and the CPU of all the browser's processes
 // at level 1 against the desktop game's at level 1. Every figure is a median
 // over the rounds; each round measures every subject once, in an order that
@@ -104,14 +106,20 @@ async function measurePage(browser, server, start) {
   const m = await game.page.evaluate((ms) => new Promise((resolve) => {
     const frame0 = window.benchFrames;
     const t0 = performance.now();
+    let display = 0;
+    const tick = () => {
+      ++display;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
     setTimeout(() => resolve({ stamps: window.benchClears.slice(frame0), frames: window.benchFrames - frame0,
-      elapsed: performance.now() - t0 }), ms);
+      display, elapsed: performance.now() - t0 }), ms);
   }), seconds * 1000);
   const cpu = minus(treeCpu(process.pid, true), before);
   const frameTimes = await game.page.evaluate(() => window.benchFrameTimes);
   await game.close();
   const intervals = m.stamps.slice(1).map((t, i) => t - m.stamps[i]);
-  return { fps: m.frames / (m.elapsed / 1000), p99: quantile(intervals, 0.99), max: Math.max(...intervals),
+  return { fps: m.frames / (m.elapsed / 1000), displayFps: m.display / (m.elapsed / 1000), p99: quantile(intervals, 0.99), max: Math.max(...intervals),
     cpu: sum(cpu) / (m.elapsed / 1000), byType: Object.fromEntries(Object.entries(cpu).map(([k, v]) => [k, v / (m.elapsed / 1000)])),
     frameMs: frameTimes.length ? median(frameTimes) : NaN, frameP99: frameTimes.length ? quantile(frameTimes, 0.99) : NaN };
 }
@@ -148,19 +156,20 @@ function xServer() {
 }
 
 async function navigation(browser, server) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
   // Marks on the way: the runtime starts (wasm compiled, the pictures not yet
   // in place), main starts (all in place), main returns (start-up done), and
   // the first frame pass has run
-  await page.addInitScript(() => {
+  await page.evaluateOnNewDocument(() => {
     const mark = (name) => () => { window.benchMarks[name] = performance.now(); };
     window.benchMarks = {};
     window.Module = { preRun: [mark("runtime")], onRuntimeInitialized: mark("main"),
       postRun: [mark("startedUp"), () => requestAnimationFrame(mark("firstFrame"))] };
   });
   await page.goto(server.url);
-  await page.waitForFunction(() => window.benchMarks.firstFrame, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.benchMarks.firstFrame, { timeout: 60000 });
   const r = await page.evaluate(() => ({ first: window.benchMarks.firstFrame, marks: window.benchMarks,
     fetched: performance.getEntriesByType("resource").reduce((a, e) => Math.max(a, e.responseEnd), 0),
     bytes: performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
@@ -172,13 +181,16 @@ async function navigation(browser, server) {
 (async () => {
   const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) => [k, await serve(d)])));
   const browser = await launch();
+  // Display frames as fast as the browser can make them
+  const fast = await launch(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   const display = xServer();
-  const rows = { web1: [], web104: [], native1: [], bare: [] };
+  const rows = { web1: [], web1fast: [], web104: [], native1: [], bare: [] };
   try {
     const navs = [];
     for (let i = 0; i < navigations; ++i) navs.push(await navigation(browser, servers.game));
     const subjects = [
       ["web1", () => measurePage(browser, servers.game, playLevelOne)],
+      ["web1fast", () => measurePage(fast, servers.game, playLevelOne)],
       ["native1", () => measureNative(display)],
       ["web104", () => measurePage(browser, servers.staged, stage(104))],
       ["bare", () => measurePage(browser, servers.bare, async () => {})],
@@ -207,6 +219,10 @@ async function navigation(browser, server) {
         `p99 ${f2(med(name, (x) => x.frameP99))} ms; browser CPU ${f2(med(name, (x) => x.cpu))} cores (` +
         types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") + ")");
     }
+    console.log(`web, level 1, display frames unthrottled: ${f1(med("web1fast", (x) => x.displayFps))} display ` +
+      `frames/s, ${f1(med("web1fast", (x) => x.fps))} game frames/s (normal rate: ${f1(med("web1", (x) => x.displayFps))} ` +
+      `display, ${f1(med("web1", (x) => x.fps))} game), game frame interval p99 ${f1(med("web1fast", (x) => x.p99))} ms, ` +
+      `max ${f1(med("web1fast", (x) => x.max))} ms; browser CPU ${f2(med("web1fast", (x) => x.cpu))} cores`);
     console.log(`desktop game, level 1: ${f1(med("native1", (x) => x.fps))} frames/s, interval p99 ` +
       `${f1(med("native1", (x) => x.p99))} ms; CPU: game ${f2(med("native1", (x) => x.game))} cores + Xvfb ` +
       `${f2(med("native1", (x) => x.x))} cores`);
@@ -216,6 +232,7 @@ async function navigation(browser, server) {
       `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`);
   } finally {
     await browser.close();
+    await fast.close();
     for (const s of Object.values(servers)) await s.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

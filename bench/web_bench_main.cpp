@@ -1,18 +1,22 @@
-// The web version started into a staged scene, for bench/web: the same start-up
-// and frame passes as the browser entry, and the page calls benchStage(level)
+// The web version started into a staged scene, for bench/web: the same start-up,
+// pace and frame passes as the browser entry, and the page calls benchStage(level)
 // once the game runs. Between passes the cops that came near the prisoner are
 // sent back to their start spots, so up to 100 cops chase without a capture.
+#include "app/display_frame_time.h"
+#include "app/frame_schedule.h"
 #include "app/start_up.h"
 #include "stage_world.h"
 
 #include <emscripten/emscripten.h>
-#include <raylib.h>
 
 namespace {
 
 bool staged = false;
+FrameSchedule schedule{framesPerSecond};
 
 void frame() {
+    if (!schedule.passDue(displayFrameTime()))
+        return;
     framePass();
     if (staged)
         sendBackNearCops();
@@ -28,7 +32,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
 int main() {
     if (!startUp())
         return 1;
-    SetTargetFPS(0);
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }

@@ -14,6 +14,8 @@ int main() {
         reportStartFailure();
         return 1;
     }
+    // EndDrawing waits out the rest of each pass's 1/60 s
+    SetTargetFPS(framesPerSecond);
     while (!WindowShouldClose())
         framePass();
     CloseWindow();

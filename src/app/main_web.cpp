@@ -1,7 +1,19 @@
-// Cell Dash in a browser. The browser owns the frame loop: it calls one frame
-// pass per display refresh, so nothing waits inside a frame, where raylib's
-// own frame timer would keep a core busy. The page (web/index.html) hears
-// through the hooks below when a screenshot is ready and when the game ends.
+// Cell Dash in a browser. The browser owns the frame loop: it calls frame()
+// once per display refresh, whatever the display's rate, so nothing waits
+// inside a frame (where raylib's own frame timer would keep a core busy).
+// The game keeps its own pace of 60 passes a second on a schedule over those
+// calls: a display frame with no pass due draws nothing, and the browser keeps
+// showing the last picture.
+//
+// Input reaches raylib through emscripten's GLFW callbacks, which this entry
+// sits in front of: the pointer lands on whole game pixels, as on the desktop,
+// and a press and release that both come between two passes still count (the
+// page, web/index.html, hands over keys by their place on the keyboard and
+// turns taps into clicks). The page also hears through the hooks below when a
+// screenshot is ready and when the game ends.
+#include "app/display_frame_time.h"
+#include "app/frame_schedule.h"
+#include "app/held_releases.h"
 #include "app/start_up.h"
 
 #define GLFW_INCLUDE_NONE
@@ -9,11 +21,59 @@
 #include <emscripten/emscripten.h>
 #include <raylib.h>
 
+#include <cmath>
+
 namespace {
 
+FrameSchedule schedule{framesPerSecond};
 bool screenshotAsked = false;
 int screenshotCount = 0;
 
+// ---------------------------------------------------------------- input, in front of raylib's
+GLFWkeyfun raylibKey = nullptr;
+GLFWmousebuttonfun raylibButton = nullptr;
+GLFWcursorposfun raylibPointer = nullptr;
+HeldReleases heldKeys;
+HeldReleases heldButtons;
+
+void keyArrived(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    if (action == GLFW_PRESS)
+        heldKeys.pressed(key);
+    else if (action == GLFW_RELEASE && heldKeys.holdBack(key))
+        return;
+    raylibKey(window, key, scancode, action, mods);
+}
+
+void buttonArrived(GLFWwindow* window, int button, int action, int mods) {
+    if (action == GLFW_PRESS)
+        heldButtons.pressed(button);
+    else if (action == GLFW_RELEASE && heldButtons.holdBack(button))
+        return;
+    raylibButton(window, button, action, mods);
+}
+
+// The browser places the pointer between pixels when the canvas is scaled; the
+// game tests its buttons on whole pixels, as the desktop's pointer stands
+void pointerMoved(GLFWwindow* window, double x, double y) {
+    raylibPointer(window, std::floor(x), std::floor(y));
+}
+
+void releaseKey(int key) {
+    raylibKey(glfwGetCurrentContext(), key, 0, GLFW_RELEASE, 0);
+}
+
+void releaseButton(int button) {
+    raylibButton(glfwGetCurrentContext(), button, GLFW_RELEASE, 0);
+}
+
+void standInFrontOfRaylib() {
+    GLFWwindow* window = glfwGetCurrentContext();
+    raylibKey = glfwSetKeyCallback(window, keyArrived);
+    raylibButton = glfwSetMouseButtonCallback(window, buttonArrived);
+    raylibPointer = glfwSetCursorPosCallback(window, pointerMoved);
+}
+
+// ---------------------------------------------------------------- the frame
 void frame() {
     // The exit key, read where the desktop loop reads WindowShouldClose
     if (glfwWindowShouldClose(glfwGetCurrentContext())) {
@@ -22,12 +82,17 @@ void frame() {
         emscripten_run_script("Module.gameEnded()");
         return;
     }
+    if (!schedule.passDue(displayFrameTime()))
+        return;
     // Browser events arrive between frames, so raylib's own F12 check, made
     // right after it polls, never sees a press here: the key is read before
     // the pass, like the game's own keys, and the frame saved after it
     bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
     screenshotAsked = false;
     framePass();
+    // The pass has seen every press so far: the releases that waited for it follow
+    heldKeys.passRan(releaseKey);
+    heldButtons.passRan(releaseButton);
     if (save) {
         TakeScreenshot(TextFormat("screenshot%03i.png", screenshotCount++));
         // raylib saves into the page's memory only: the page offers it as a download
@@ -47,9 +112,7 @@ int main() {
         emscripten_run_script("Module.gameFailed()");
         return 1;
     }
-    // startUp asks raylib for 60 frames a second, which it holds by waiting in
-    // EndDrawing: here the display's refresh paces the frames instead
-    SetTargetFPS(0);
+    standInFrontOfRaylib();
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }

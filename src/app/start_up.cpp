@@ -16,7 +16,6 @@ namespace {
 // The title is the game's entry name, kept as it is; the build takes it from
 // window_title.txt beside this file, where the tests and scripts read it too
 constexpr const char* windowTitle = CELLDASH_WINDOW_TITLE;
-constexpr int framesPerSecond = 60;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // The software renderer frees and takes back megabytes in every frame with many
 // cops on screen; keeping up to this much freed memory in the heap, instead of
@@ -64,7 +63,6 @@ bool startUp() {
     // raylibs seeded rand in InitWindow; raylib 6 seeds only its own generator
     seedRandWithTheTime();
     buildWorld();
-    SetTargetFPS(framesPerSecond);
     return true;
 }
 

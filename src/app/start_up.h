@@ -1,9 +1,14 @@
 // Start-up and one pass of the frame loop; main runs them
 #pragma once
 
+// The game's pace: each pass is one frame of the game's clock. Each entry holds
+// it its own way (raylib's frame timer on the desktop, a schedule over the
+// display's frames in the browser)
+constexpr int framesPerSecond = 60;
+
 // Seeds rand, opens the window, seeds rand again, builds every object of the World
-// and lays out level 1. False when the window could not be opened; nothing was
-// loaded then, and the entry tells the player
+// and lays out level 1; the pace is left to the entry. False when the window
+// could not be opened; nothing was loaded then, and the entry tells the player
 bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open

@@ -28,7 +28,8 @@ TEST_F(StartUpTest, LoadsEveryTextureOfTheWorld) {
                                                 {"resources/newContinue.png", 2}};
     for (const auto& [path, count] : perFile)
         EXPECT_EQ(rldouble::loadCount(path), count) << path;
-    EXPECT_EQ(rldouble::targetFps(), 60);
+    // The pace is the entry's: raylib's frame timer would fight the browser's
+    EXPECT_EQ(rldouble::targetFps(), 0);
 }
 
 TEST_F(StartUpTest, BuildsTheWorldAsItsTableSays) {

@@ -20,19 +20,19 @@ test("the page takes the window title, and scales the canvas by whole multiples,
     { viewport: { width: 1280, height: 720 }, scale: 1 },
     { viewport: { width: 2000, height: 1200 }, scale: 2 },
     { viewport: { width: 3000, height: 1700 }, scale: 3 },
-    // Smaller than the game: the canvas keeps its size and the page scrolls
-    { viewport: { width: 800, height: 500 }, scale: 1 },
+    // Smaller than the game: the whole canvas, shrunk to fit
+    { viewport: { width: 800, height: 500 }, scale: 800 / 960 },
   ];
   for (const { viewport, scale } of cases) {
     const game = await Game.open(shared.browser, shared.server.url, { viewport });
     assert.equal(await game.page.title(), WINDOW_TITLE);
     const box = await game.canvasBox();
     assert.deepEqual([box.width, box.height], [960 * scale, 540 * scale], JSON.stringify(viewport));
-    if (viewport.width > 960) {
-      assert.ok(Math.abs(box.left + box.width / 2 - viewport.width / 2) <= 1, `not centred: ${JSON.stringify(box)}`);
-    }
+    assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= viewport.width &&
+      box.top + box.height <= viewport.height, `cut off: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.left + box.width / 2 - viewport.width / 2) <= 1, `not centred: ${JSON.stringify(box)}`);
     const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
-    assert.equal(rendering, "pixelated");
+    assert.equal(rendering, scale >= 1 ? "pixelated" : "auto");
     // The picture itself stays 960 x 540, and the pointer lands on its pixels
     await game.moveMouse(230, 271);
     const shot = await game.screenshot();
@@ -51,13 +51,17 @@ test("the canvas has the keyboard focus, a click gives it back, and game keys ne
   assert.notEqual(await focused(), "canvas");
   await game.page.mouse.click(10, 10);
   assert.equal(await focused(), "canvas");
-  for (const key of ["ArrowDown", "Space", "ArrowRight"]) {
-    await game.hold(key, 3);
-    assert.deepEqual(await game.page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0], key);
-  }
-  // The page can scroll: other keys still do
-  await game.hold("End", 3);
-  assert.ok(await until(() => game.page.evaluate(() => window.scrollY > 0), 5000, "End did not scroll"));
+  // The page fits the window and never scrolls; in a portal's frame the keys
+  // would scroll the portal's page, unless the game's own keys do nothing of
+  // the browser's: their default is taken away, and other keys keep theirs
+  await game.page.evaluate(() => {
+    window.keptDefault = {};
+    window.addEventListener("keydown", (e) => (window.keptDefault[e.code] = !e.defaultPrevented));
+  });
+  for (const key of ["ArrowDown", "Space", "ArrowRight", "End"]) await game.hold(key, 3);
+  assert.deepEqual(await game.page.evaluate(() => window.keptDefault),
+    { ArrowDown: false, Space: false, ArrowRight: false, End: true });
+  assert.deepEqual(await game.page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
   await game.close();
 });
 
@@ -95,7 +99,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.tap("Escape");
   await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
   assert.match(await game.text("#notice-text"), /ended/);
-  assert.equal(await game.page.isVisible("#canvas"), false);
+  assert.equal(await game.visible("#canvas"), false);
   await game.page.click("#again");
   await game.waitForGame();
   await game.moveMouse(100, 450);
@@ -110,7 +114,7 @@ test("without WebGL the page says so instead of showing a blank canvas", async (
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
     assert.match(await game.text("#notice-text"), /WebGL/);
-    assert.equal(await game.page.isVisible("#canvas"), false);
+    assert.equal(await game.visible("#canvas"), false);
     assert.deepEqual(game.errors, []);
   } finally {
     await plain.close();

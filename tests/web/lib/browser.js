@@ -6,15 +6,21 @@
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
-const { chromium } = require("playwright-core");
+const os = require("node:os");
+const puppeteer = require("puppeteer-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
 
 const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
 const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
-// SwiftShader gives WebGL without a GPU (naming it with --use-angle=swiftshader
-// as well triples the GPU process's CPU)
-const chromiumArgs = ["--headless=new", "--enable-unsafe-swiftshader"];
+// The one place that says which browser runs the cases and how. Headless
+// (puppeteer passes --headless=new); SwiftShader gives WebGL without a GPU
+// (naming it with --use-angle=swiftshader as well triples the GPU process's
+// CPU); and nothing of chromium's own reaches out to the network, which is
+// closed here: no background fetches, component updates, sync, first-run
+// pages or QUIC probes
+const chromiumArgs = ["--enable-unsafe-swiftshader", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -62,27 +68,30 @@ async function serve(pageDir = defaultPageDir) {
 }
 
 async function launch(extraArgs = []) {
-  return bounded(chromium.launch({ executablePath: chromiumPath, args: [...chromiumArgs, ...extraArgs] }),
-    60000, "chromium did not start");
+  return bounded(puppeteer.launch({ executablePath: chromiumPath, headless: true, defaultViewport: null,
+    args: [...chromiumArgs, ...extraArgs] }), 60000, "chromium did not start");
 }
 
 class Game {
   // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
-  // viewport, removeFiles (paths in the game's file system, gone before main
+  // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
+  // isMobile), removeFiles (paths in the game's file system, gone before main
   // runs), waitForGame (false: return once the page has loaded)
   static async open(browser, url, options = {}) {
-    const context = await browser.newContext({ viewport: options.viewport || { width: 1280, height: 720 },
-      acceptDownloads: true });
+    // Downloads land in a folder of this page's own, which goes with it
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
+    const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
     const page = await context.newPage();
-    const game = new Game(context, page);
+    await page.setViewport(options.viewport || { width: 1280, height: 720 });
+    const game = new Game(context, page, downloads);
     page.on("console", (m) => game.console.push(m.text()));
     page.on("pageerror", (e) => game.errors.push(e.message));
     if (options.start) {
       const ms = Date.parse(options.start.replace(" ", "T") + "Z");
-      await page.addInitScript((at) => { Date.now = () => at; }, ms);
+      await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, ms);
     }
     if (options.removeFiles) {
-      await page.addInitScript((paths) => {
+      await page.evaluateOnNewDocument((paths) => {
         window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
       }, options.removeFiles);
     }
@@ -91,22 +100,44 @@ class Game {
     return game;
   }
 
-  constructor(context, page) {
+  constructor(context, page, downloads) {
     this.context = context;
     this.page = page;
+    this.downloads = downloads;
     this.console = [];
     this.errors = [];
   }
 
   async close() {
     await this.context.close();
+    fs.rmSync(this.downloads, { recursive: true, force: true });
   }
 
-  // The game has opened its WebGL context and drawn some frames
+  // The game has opened its WebGL context and drawn some frames. From here on
+  // window.passes counts the game's passes: each clears the canvas once
   async waitForGame() {
     await this.page.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
-      null, { timeout: 60000 });
+      { timeout: 60000 });
+    await this.page.evaluate(() => {
+      if (window.passes !== undefined) return;
+      window.passes = 0;
+      const clear = GLctx.clear.bind(GLctx);
+      GLctx.clear = (bits) => {
+        window.passes++;
+        clear(bits);
+      };
+    });
     await this.frames(3);
+  }
+
+  async passes() {
+    return this.page.evaluate(() => window.passes);
+  }
+
+  // Waits until the game has run this many more passes
+  async waitPasses(n) {
+    const until = (await this.passes()) + n;
+    await this.page.waitForFunction((count) => window.passes >= count, { timeout: 60000 }, until);
   }
 
   // Waits for this many display frames of the page
@@ -125,11 +156,11 @@ class Game {
     });
   }
 
-  // The pointer onto a pixel of the game's 960 x 540 picture
+  // The pointer onto the middle of a pixel of the game's 960 x 540 picture
   async moveMouse(x, y) {
     const box = await this.canvasBox();
     const scale = box.width / 960;
-    await this.page.mouse.move(box.left + x * scale, box.top + y * scale);
+    await this.page.mouse.move(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
     await this.frames(2);
   }
 
@@ -152,14 +183,19 @@ class Game {
     await this.hold(key, 3);
   }
 
-  // The next download that an action brings: { name, bytes }
+  // The next download that an action brings: { name, bytes }. The browser
+  // writes it under a name of its own and gives it its name once complete
   async download(action) {
-    const [download] = await Promise.all([
-      this.page.waitForEvent("download", { timeout: 20000 }),
-      action(),
-    ]);
-    const file = await bounded(download.path(), 20000, "the download did not finish");
-    return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
+    const before = new Set(fs.readdirSync(this.downloads));
+    await action();
+    const name = await until(() => fs.readdirSync(this.downloads).find((n) => !before.has(n) &&
+      !/\.(crdownload|part)$/.test(n) && fs.statSync(path.join(this.downloads, n)).size > 0),
+    20000, "no download came");
+    const file = path.join(this.downloads, name);
+    const bytes = fs.readFileSync(file);
+    // Gone again, so that the game's own numbering names the next one
+    fs.rmSync(file);
+    return { name, bytes };
   }
 
   // What the canvas shows, through the game's F12 screenshot
@@ -172,8 +208,55 @@ class Game {
     return picture;
   }
 
+  // Key events as a keyboard of another layout sends them: the key's place
+  // (code), what it types (key) and its keyCode, each event given as
+  // { type: "keyDown" | "keyUp", code, key, keyCode }, all sent at once
+  async keyEvents(events) {
+    this.cdp ||= await this.page.createCDPSession();
+    await Promise.all(events.map((e) => this.cdp.send("Input.dispatchKeyEvent", {
+      type: e.type, code: e.code, key: e.key, windowsVirtualKeyCode: e.keyCode,
+      ...(e.type === "keyDown" && e.key.length === 1 ? { text: e.key } : {}) })));
+  }
+
+  // A finger down and up again at once, at a point of the page
+  async quickTap(x, y) {
+    this.cdp ||= await this.page.createCDPSession();
+    await Promise.all([
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] }),
+      this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }),
+    ]);
+  }
+
+  // Runs an action that sends input, and tells whether all its keyboard,
+  // mouse and touch events reached the page within one display frame, with no
+  // game pass between them
+  async inOneFrame(action) {
+    await this.page.evaluate(() => {
+      window.inputFrames = [];
+      if (window.displayFrame !== undefined) return;
+      window.displayFrame = 0;
+      const tick = () => {
+        ++window.displayFrame;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      for (const type of ["keydown", "keyup", "mousedown", "mouseup", "touchstart", "touchend"]) {
+        window.addEventListener(type, () => window.inputFrames.push(window.displayFrame), true);
+      }
+    });
+    await action();
+    await this.frames(3);
+    const frames = await this.page.evaluate(() => window.inputFrames);
+    return frames.length >= 2 && frames.every((f) => f === frames[0]);
+  }
+
   async text(selector) {
     return this.page.$eval(selector, (e) => (e.offsetParent === null ? "" : e.textContent));
+  }
+
+  // Whether an element takes up room on the page
+  async visible(selector) {
+    return this.page.$eval(selector, (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden");
   }
 }
 

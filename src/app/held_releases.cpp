@@ -1,0 +1,25 @@
+#include "app/held_releases.h"
+
+#include <cstddef>
+
+void HeldReleases::pressed(int code) {
+    // Pressed again before the pass: the held release is void, the key is down
+    if (known(code))
+        states[static_cast<std::size_t>(code)] = State::Unseen;
+}
+
+bool HeldReleases::holdBack(int code) {
+    if (!known(code) || states[static_cast<std::size_t>(code)] != State::Unseen)
+        return false;
+    states[static_cast<std::size_t>(code)] = State::Held;
+    return true;
+}
+
+void HeldReleases::passRan(void (*release)(int code)) {
+    for (int code = 0; code < codeCount; ++code) {
+        State& state = states[static_cast<std::size_t>(code)];
+        if (state == State::Held)
+            release(code);
+        state = State::Seen;
+    }
+}

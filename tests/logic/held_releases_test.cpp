@@ -1,0 +1,66 @@
+#include "app/held_releases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the game sees of keys A (code 65) and B (66): down at each pass or not
+bool isDownA = false, isDownB = false;
+
+void deliver(int code, bool down) {
+    (code == 65 ? isDownA : isDownB) = down;
+}
+void release(int code) {
+    deliver(code, false);
+}
+
+// Events between passes: "A" press, "a" release, "B", "b", "|" a pass
+std::string run(const std::string& events) {
+    HeldReleases held;
+    isDownA = isDownB = false;
+    std::string seen;
+    for (char e : events) {
+        const int code = e == 'A' || e == 'a' ? 65 : 66;
+        if (e == '|') {
+            seen += isDownA ? (isDownB ? "AB" : "A") : (isDownB ? "B" : "-");
+            seen += ' ';
+            held.passRan(release);
+        } else if (e == 'A' || e == 'B') {
+            held.pressed(code);
+            deliver(code, true);
+        } else if (!held.holdBack(code)) {
+            deliver(code, false);
+        }
+    }
+    return seen;
+}
+
+TEST(HeldReleasesTest, EveryPressIsSeenByOnePassAndReleasesOtherwiseGoThrough) {
+    const struct {
+        const char* events;
+        const char* seen;
+    } cases[] = {
+        {"Aa||", "A - "},      // a tap between two passes: down for one pass
+        {"A|a|", "A - "},      // a press a pass has seen: its release goes through
+        {"A||a|", "A A - "},   // held over passes
+        {"AaA||", "A A "},     // pressed again before the pass: still down
+        {"AaBb||", "AB - "},   // two taps in one gap
+        {"A|aA|a|", "A A - "}, // released and pressed again in one gap, after a pass
+        {"a|", "- "},          // a release of a key held from before
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.events), c.seen) << c.events;
+}
+
+TEST(HeldReleasesTest, CodesOutsideItsRangeAreNeverHeld) {
+    HeldReleases held;
+    for (int code : {-1, 512, 100000}) {
+        held.pressed(code);
+        EXPECT_FALSE(held.holdBack(code)) << code;
+    }
+}
+
+} // namespace

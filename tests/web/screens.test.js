@@ -1,0 +1,275 @@
+// The game on the players' own screens: the canvas's scale at common page
+// sizes, with Play's edges checked by where a click starts the game; the
+// controls line and fullscreen; and a phone's touch screen with its
+// on-screen controls.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { sharedBrowser, Game } = require("./lib/browser");
+const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED } = require("./lib/pictures");
+const { referenceText } = require("./lib/native");
+const { seedAt, knownLayout } = require("./lib/layout");
+
+const shared = sharedBrowser();
+const PLAY = { left: 230, right: 730, top: 271, bottom: 354 }; // Play's click box, edges included
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+function started(shot) {
+  return countColour(shot, RED, { x: 290, y: 40, width: 300, height: 150 }) < 50;
+}
+
+// The page's pixels (whole CSS pixels, as a mouse gives them) just inside and
+// just outside each edge of Play's box: the first and last over its edge
+// pixels, and their neighbours beyond
+function edgePixels(box) {
+  const scale = box.width / 960;
+  const first = (origin, game) => Math.ceil(origin + game * scale);
+  const last = (origin, game) => Math.ceil(origin + (game + 1) * scale) - 1;
+  const x = { left: first(box.left, PLAY.left), right: last(box.left, PLAY.right) };
+  const y = { top: first(box.top, PLAY.top), bottom: last(box.top, PLAY.bottom) };
+  const midX = Math.round(box.left + 480 * scale), midY = Math.round(box.top + 300 * scale);
+  return {
+    outside: [[x.left - 1, midY], [x.right + 1, midY], [midX, y.top - 1], [midX, y.bottom + 1]],
+    insideCorners: [[x.right, y.bottom], [x.left, y.top]],
+  };
+}
+
+async function clickAt(game, [x, y]) {
+  await game.page.mouse.move(x, y);
+  await game.frames(2);
+  await game.click();
+}
+
+test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async () => {
+  const cases = [
+    // The controls line never costs a multiple: over the page's edge here
+    { page: [1920, 1080], scale: 2 },
+    { page: [2560, 1440], scale: 2 },
+    { page: [1280, 800], scale: 1 },
+    { page: [844, 390], scale: 390 / 540 },
+    { page: [640, 360], scale: 640 / 960 },
+    // At 125 % and 150 % each game pixel is a whole number of device pixels
+    // (one at 125 % of a 1366 x 768 laptop, two at 150 % of a 1920 x 1080 one)
+    { page: [1093, 614], dpr: 1.25, scale: 1 / 1.25 },
+    { page: [1280, 720], dpr: 1.5, scale: 2 / 1.5 },
+  ];
+  for (const { page: [width, height], dpr = 1, scale } of cases) {
+    const what = `${width} x ${height} at ${dpr * 100} %`;
+    const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
+    let game = await open();
+    const box = await game.canvasBox();
+    assert.ok(Math.abs(box.width - 960 * scale) < 0.01 && Math.abs(box.height - 540 * scale) < 0.01,
+      `${what}: canvas ${box.width} x ${box.height}`);
+    // Layout keeps 1/64 CSS pixel
+    const onDevicePixels = (v) => Math.abs(v * dpr - Math.round(v * dpr)) < 0.05;
+    assert.ok(onDevicePixels(box.left) && onDevicePixels(box.top), `${what}: canvas placed between device pixels`);
+    assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= width && box.top + box.height <= height,
+      `${what}: cut off at ${JSON.stringify(box)}`);
+    const pixels = edgePixels(box);
+    for (const at of pixels.outside) await clickAt(game, at);
+    assert.ok(!started(await game.screenshot()), `${what}: a click just outside Play started the game`);
+    for (const [i, at] of pixels.insideCorners.entries()) {
+      if (i > 0) game = await open();
+      await clickAt(game, at);
+      assert.ok(started(await game.screenshot()), `${what}: a click at (${at}) on Play's edge did nothing`);
+      await game.close();
+    }
+  }
+});
+
+test("where the page has no room the controls line lies over its edge and fades while the game is played", async () => {
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1920, height: 1080 } });
+  const line = () => game.page.$eval("#controls", (c) => ({ over: c.classList.contains("over"),
+    opacity: getComputedStyle(c).opacity, bottom: c.getBoundingClientRect().bottom }));
+  assert.equal((await line()).over, true);
+  assert.equal((await line()).bottom, 1080);
+  await game.page.waitForFunction(() => getComputedStyle(document.getElementById("controls")).opacity === "0",
+    { timeout: 10000 });
+  await game.page.mouse.move(900, 1000);
+  await game.page.waitForFunction(() => getComputedStyle(document.getElementById("controls")).opacity === "1",
+    { timeout: 10000 });
+  await game.close();
+});
+
+test("Fullscreen fits the canvas to the screen by the same rule, and the Escape that leaves it does not end the game", async () => {
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
+  await game.page.click("#fullscreen");
+  await game.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+  await game.frames(5);
+  const screen = await game.page.evaluate(() => [document.fullscreenElement.clientWidth, document.fullscreenElement.clientHeight]);
+  const whole = Math.max(1, Math.floor(Math.min(screen[0] / 960, screen[1] / 540)));
+  const box = await game.canvasBox();
+  assert.deepEqual([box.width, box.height], [960 * whole, 540 * whole], `in a ${screen} screen`);
+  await game.tap("Escape");
+  await game.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+  await game.frames(10);
+  assert.equal(await game.visible("#notice"), false, "the game ended");
+  await game.moveMouse(480, 300);
+  await game.click();
+  assert.ok(started(await game.screenshot()), "the game does not run on");
+  await game.close();
+});
+
+// ---------------------------------------------------------------- touch
+const LABELS = ["left", "right", "up", "down", "up-left", "up-right", "down-left", "down-right", "E", "P"];
+
+async function controls(game) {
+  return game.page.evaluate((labels) => labels.map((label) => {
+    const e = document.querySelector(`#touch [aria-label="${label}"]`);
+    if (!e) return { label, missing: true };
+    const r = e.getBoundingClientRect();
+    return { label, shown: e.getClientRects().length > 0, left: r.left, top: r.top, width: r.width, height: r.height,
+      background: getComputedStyle(e).backgroundColor };
+  }), LABELS);
+}
+
+function overlaps(a, b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+test("a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score", async () => {
+  const cases = [
+    { viewport: PHONE, touch: true, help: /pad walks/ },
+    // Upright, the controls go under the picture
+    { viewport: { ...PHONE, width: 390, height: 844, deviceScaleFactor: 3 }, touch: true, help: /Turn the phone/ },
+    { viewport: { width: 1280, height: 720 }, touch: false, help: /Arrows or W A S D walk/ },
+  ];
+  for (const { viewport, touch, help } of cases) {
+    const game = await Game.open(shared.browser, shared.server.url, { viewport });
+    assert.match(await game.text("#help"), help);
+    const box = await game.canvasBox();
+    const scale = box.width / 960;
+    const inPage = (x, y, width, height) => ({ left: box.left + x * scale, top: box.top + y * scale,
+      width: width * scale, height: height * scale });
+    const hearts = inPage(763, 15, 3 * 43, 43);
+    const scoreLine = inPage(40, 500, 220, 25);
+    for (const c of await controls(game)) {
+      assert.ok(!c.missing, `no control labelled ${c.label}`);
+      assert.equal(c.shown, touch, `${c.label} shown`);
+      if (!touch) continue;
+      assert.ok(c.width >= 48 && c.height >= 48, `${c.label} is ${c.width} x ${c.height}`);
+      const alpha = Number((c.background.match(/rgba\(.*,\s*([0-9.]+)\)/) || [0, 1])[1]);
+      assert.ok(alpha < 1, `${c.label} is not see-through: ${c.background}`);
+      assert.ok(!overlaps(c, hearts) && !overlaps(c, scoreLine), `${c.label} covers the hearts or the score`);
+    }
+    await game.close();
+  }
+});
+
+async function centre(game, label) {
+  return game.page.$eval(`#touch [aria-label="${label}"]`, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+}
+
+// Touches the controls (one finger each), waits this many passes, lets go
+async function holdControls(game, labels, passes, meanwhile = async () => {}) {
+  const fingers = [];
+  for (const label of labels) {
+    const at = await centre(game, label);
+    fingers.push(await game.page.touchscreen.touchStart(at.x, at.y));
+  }
+  await game.waitPasses(passes);
+  const result = await meanwhile();
+  for (const finger of fingers) await finger.end();
+  await game.frames(3);
+  return result;
+}
+
+const START = "2026-01-01 12:00:00";
+const layouts = knownLayout(seedAt(START));
+
+// A tap on Play however short: finger down and up within one display frame
+async function tapPlay() {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const game = await Game.open(shared.browser, shared.server.url, { start: START, viewport: PHONE });
+    const box = await game.canvasBox();
+    const scale = box.width / 960;
+    if (await game.inOneFrame(() => game.quickTap(box.left + 480 * scale, box.top + 300 * scale))) return game;
+    await game.close();
+  }
+  throw new Error("the tap's touches never fell within one frame");
+}
+
+function prisonerNear(shot, around, reach) {
+  let best = null;
+  for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
+    const m = locate(shot, resource(sheet), 0, 60, 94,
+      { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+    if (!best || m.misses < best.misses) best = m;
+  }
+  return best;
+}
+
+test("on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass", async () => {
+  const game = await tapPlay();
+  assert.ok(started(await game.screenshot()), "the tap did not start the game");
+  const from = layouts[0].prisoner;
+  assert.ok(from.x + 60 + 60 <= 920, "no room to walk right");
+  await game.page.evaluate(() => {
+    window.rightHeld = [];
+    for (const type of ["keydown", "keyup"]) {
+      window.addEventListener(type, (e) => e.code === "ArrowRight" && window.rightHeld.push(window.passes), true);
+    }
+  });
+  await holdControls(game, ["right"], 20);
+  const [down, up] = await game.page.evaluate(() => window.rightHeld);
+  // Come to a stand, in his first frame
+  await game.frames(15);
+  const m = prisonerNear(await game.screenshot(), { x: from.x + 3 * (up - down), y: from.y }, 10);
+  assert.deepEqual([m.misses, m.x - from.x, m.y], [0, 3 * (up - down), from.y], `held for ${up - down} passes`);
+  await game.close();
+});
+
+test("on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once", async () => {
+  const game = await tapPlay();
+  const [one, two] = layouts;
+  const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;
+  if (dy !== 0) await holdControls(game, [dy > 0 ? "down" : "up"], Math.floor(Math.abs(dy) / 3));
+  await holdControls(game, [dx > 0 ? "right" : "left"], Math.floor(Math.abs(dx) / 3));
+  await holdControls(game, ["E"], 2);
+  await game.frames(5);
+  const score = await referenceText([{ text: "Score:   1000", x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
+  const expected = new Scene().floor(resource("ground.png")).text(score, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
+  const shot = await game.screenshot();
+  const scoreArea = { x: 40, y: 500, width: 200, height: 25 };
+  assert.equal(mismatches(shot, expected, scoreArea), 0, "no level 2: " + mismatchBox(shot, expected, scoreArea));
+
+  // P held by one finger, a direction by another: the prisoner walks on, the cop stands
+  const cop = two.cops[0];
+  const way = two.prisoner.x < 480 ? "right" : "left";
+  const shots = await holdControls(game, ["P", way], 5, async () => {
+    const first = await game.screenshot();
+    await game.waitPasses(20);
+    return [first, await game.screenshot()];
+  });
+  // He has walked off his spot since the level began; frozen, he stands where he was
+  const copNear = (shot, at, reach) => {
+    let best = null;
+    for (const sheet of ["newCop.png", "newCopFlipped.png"]) {
+      for (let frame = 0; frame < 3; ++frame) {
+        const m = locate(shot, resource(sheet), frame, 60, 87,
+          { x: at.x - reach, y: at.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+        if (!best || m.misses < best.misses) best = m;
+      }
+    }
+    return best;
+  };
+  const before = copNear(shots[0], cop.at, 120);
+  assert.equal(before.misses, 0, "no cop near his spot");
+  const after = copNear(shots[1], before, 10);
+  assert.deepEqual([after.misses, after.x, after.y], [0, before.x, before.y], "the cop moved while P was held");
+  // Along his row, in any frame of his walk: he walks sideways
+  const walked = shots.map((s) => {
+    const row = { x: 40, y: two.prisoner.y, width: 821, height: 1 };
+    const found = [];
+    for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
+      for (let frame = 0; frame < 3; ++frame) found.push(locate(s, resource(sheet), frame, 60, 94, row));
+    }
+    return found.sort((a, b) => a.misses - b.misses)[0];
+  });
+  assert.ok(walked.every((p) => p.misses === 0), `no prisoner on his row: ${JSON.stringify(walked)}`);
+  assert.ok(Math.abs(walked[1].x - walked[0].x) >= 60, `the prisoner walked ${walked[1].x - walked[0].x} pixels`);
+  await game.close();
+});
