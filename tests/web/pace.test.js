@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, launch, Game } = require("./lib/browser");
+const { sharedBrowser, launch, chromiumOnly, Game } = require("./lib/browser");
 const { Picture, resource, locate, countColour, RED } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -64,15 +64,18 @@ async function walkASecond(game) {
   await game.page.keyboard.up(key);
   await game.frames(10);
   const { down, up } = await game.page.evaluate(() => window.held);
-  const m = prisonerNear(await game.screenshot(), { x: from.x + (key === "ArrowLeft" ? -180 : 180), y: from.y }, 50);
+  // Looked for where 180 pixels a second would have taken him in the time the page saw the key held
+  const expected = Math.round(180 * (up - down) / 1000);
+  const m = prisonerNear(await game.screenshot(), { x: from.x + (key === "ArrowLeft" ? -expected : expected), y: from.y }, 50);
   assert.equal(m.misses, 0, "no prisoner found");
   return Math.abs(m.x - from.x) / ((up - down) / 1000);
 }
 
-const unthrottled = ["--disable-frame-rate-limit", "--disable-gpu-vsync"];
+// Display frames as fast as they come in chromium, and at 240 a second in firefox
+const unthrottled = [["--disable-frame-rate-limit", "--disable-gpu-vsync"], { "layout.frame_rate": 240 }];
 
 test("60 game passes a second and a walk of 180 pixels a second, at the display's rate and unthrottled", async (t) => {
-  const fast = await launch(unthrottled);
+  const fast = await launch(...unthrottled);
   try {
     for (const [name, browser, fastDisplay] of [["normal rate", shared.browser, false], ["unthrottled", fast, true]]) {
       const game = await playing(browser);
@@ -91,7 +94,7 @@ test("60 game passes a second and a walk of 180 pixels a second, at the display'
 });
 
 test("display frames without a pass keep the last picture on the page", async () => {
-  const fast = await launch(unthrottled);
+  const fast = await launch(...unthrottled);
   try {
     const game = await Game.open(fast, shared.server.url);
     // What the page shows, as the browser composes it: the title's red words, every time
@@ -120,7 +123,11 @@ async function withinOneFrame(open, send) {
   throw new Error("the press and the release never fell within one frame");
 }
 
-test("a 0 ms click on Play starts the game and a 0 ms F12 saves a picture", async () => {
+// WebDriver BiDi sends each input action in a display frame of its own, and
+// keys with the code of the key they type: both need chromium's DevTools protocol
+const rawInput = chromiumOnly("input events within one display frame, and of a chosen code, key and keyCode, go over the DevTools protocol");
+
+test("a 0 ms click on Play starts the game and a 0 ms F12 saves a picture", rawInput, async () => {
   const clickPlay = async (game) => {
     const box = await game.canvasBox();
     await game.page.mouse.move(box.left + 480, box.top + 300);
@@ -142,7 +149,7 @@ test("a 0 ms click on Play starts the game and a 0 ms F12 saves a picture", asyn
   await shooter.close();
 });
 
-test("keys count by their place on the keyboard, as on AZERTY", async () => {
+test("keys count by their place on the keyboard, as on AZERTY", rawInput, async () => {
   const cases = [
     // The key at W's place types z on AZERTY: it walks up
     { code: "KeyW", key: "z", keyCode: 90, dx: 0, dy: -3 },
@@ -160,7 +167,8 @@ test("keys count by their place on the keyboard, as on AZERTY", async () => {
     await game.keyEvents([{ type: "keyUp", ...c }]);
     const held = (await game.passes()) - before;
     await game.frames(5);
-    const m = prisonerNear(await game.screenshot(), at);
+    // Looked for where the passes it was held for would take him
+    const m = prisonerNear(await game.screenshot(), { x: at.x + c.dx * held, y: at.y + c.dy * held });
     assert.equal(m.misses, 0, `${c.code}: no prisoner`);
     const moved = { x: m.x - at.x, y: m.y - at.y };
     // A pass or two either way of those it was held for

@@ -42,9 +42,12 @@ test("the page takes the window title, and scales the canvas by whole multiples,
   }
 });
 
-test("the canvas has the keyboard focus, a click gives it back, and game keys never scroll the page", async () => {
+test("the canvas takes the keyboard focus when clicked, not by itself, and game keys never scroll the page", async () => {
   const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 700, height: 400 } });
   const focused = () => game.page.evaluate(() => document.activeElement && document.activeElement.id);
+  // Loaded, it leaves the keyboard where it was
+  assert.notEqual(await focused(), "canvas");
+  await game.page.mouse.click(10, 10);
   assert.equal(await focused(), "canvas");
   await game.page.focus("#again");
   await game.page.evaluate(() => document.activeElement.blur());
@@ -58,7 +61,7 @@ test("the canvas has the keyboard focus, a click gives it back, and game keys ne
     window.keptDefault = {};
     window.addEventListener("keydown", (e) => (window.keptDefault[e.code] = !e.defaultPrevented));
   });
-  for (const key of ["ArrowDown", "Space", "ArrowRight", "End"]) await game.hold(key, 3);
+  for (const key of ["ArrowDown", " ", "ArrowRight", "End"]) await game.hold(key, 3);
   assert.deepEqual(await game.page.evaluate(() => window.keptDefault),
     { ArrowDown: false, Space: false, ArrowRight: false, End: true });
   assert.deepEqual(await game.page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
@@ -109,7 +112,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
 });
 
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });

@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, Game } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED } = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
@@ -13,6 +13,8 @@ const { seedAt, knownLayout } = require("./lib/layout");
 const shared = sharedBrowser();
 const PLAY = { left: 230, right: 730, top: 271, bottom: 354 }; // Play's click box, edges included
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// puppeteer's WebDriver BiDi emulates neither a touch screen nor its touches
+const touchScreen = chromiumOnly("touch-screen emulation and touch events go over the DevTools protocol");
 
 function started(shot) {
   return countColour(shot, RED, { x: 290, y: 40, width: 300, height: 150 }) < 50;
@@ -127,7 +129,7 @@ function overlaps(a, b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
-test("a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score", async () => {
+test("a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score", touchScreen, async () => {
   const cases = [
     { viewport: PHONE, touch: true, help: /pad walks/ },
     // Upright, the controls go under the picture
@@ -202,7 +204,7 @@ function prisonerNear(shot, around, reach) {
   return best;
 }
 
-test("on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass", async () => {
+test("on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass", touchScreen, async () => {
   const game = await tapPlay();
   assert.ok(started(await game.screenshot()), "the tap did not start the game");
   const from = layouts[0].prisoner;
@@ -222,7 +224,7 @@ test("on the phone a tap on Play starts the game, and holding right walks 3 pixe
   await game.close();
 });
 
-test("on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once", async () => {
+test("on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once", touchScreen, async () => {
   const game = await tapPlay();
   const [one, two] = layouts;
   const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;

@@ -1,5 +1,8 @@
-// Debian's chromium, headless, driven over the DevTools protocol, on the web
-// build served from 127.0.0.1. A Game is one page of the game: it reads the
+// The web build served from 127.0.0.1, in one of two browser engines, chosen
+// by CELLDASH_WEB_ENGINE: Debian's chromium, headless, driven over the
+// DevTools protocol (the default), or Debian's firefox-esr over WebDriver
+// BiDi, headful on an Xvfb of its own (headless it has no WebGL; on an X
+// server Mesa gives it one). A Game is one page of the game: it reads the
 // canvas back through the game's own F12 screenshot (a download) and plays
 // through real key and mouse events, counting time in display frames.
 "use strict";
@@ -10,9 +13,13 @@ const os = require("node:os");
 const puppeteer = require("puppeteer-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
+const { startXvfb } = require("./native");
 
 const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
+const engine = process.env.CELLDASH_WEB_ENGINE || "chromium";
+if (!["chromium", "firefox"].includes(engine)) throw new Error(`CELLDASH_WEB_ENGINE=${engine}: chromium or firefox`);
 const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
+const firefoxPath = process.env.CELLDASH_FIREFOX || "/usr/bin/firefox-esr";
 // The one place that says which browser runs the cases and how. Headless
 // (puppeteer passes --headless=new); SwiftShader gives WebGL without a GPU
 // (naming it with --use-angle=swiftshader as well triples the GPU process's
@@ -22,26 +29,69 @@ const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
 const chromiumArgs = ["--enable-unsafe-swiftshader", "--disable-background-networking",
   "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
+// firefox, likewise: nothing of its own reaches out to the network, and a
+// page in a window behind another still gets its display frames
+const firefoxPrefs = { "app.update.disabledForTesting": true, "browser.safebrowsing.update.enabled": false,
+  "network.captive-portal-service.enabled": false, "network.connectivity-service.enabled": false,
+  "extensions.update.enabled": false, "widget.windows.window_occlusion_tracking.enabled": false };
+
+// Cases that cannot run in firefox: their test options, with the reason
+function chromiumOnly(reason) {
+  return engine === "chromium" ? {} : { skip: `chromium only: ${reason}` };
+}
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream" };
+  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon" };
+
+// How a file can go wrong on its way, by the file's name in options.faults:
+// "missing" (404), "short" (cut on the server: half of it, with that length
+// announced), "cut" (in transit: the whole length announced, half sent and
+// the connection closed), or a Buffer sent in its place
+async function sendFault(res, fault, body, type) {
+  if (fault === "missing") {
+    res.writeHead(404).end();
+    return;
+  }
+  const sent = Buffer.isBuffer(fault) ? fault : body.subarray(0, body.length >> 1);
+  res.writeHead(200, { "Content-Type": type, "Content-Length": fault === "cut" ? body.length : sent.length,
+    "Cache-Control": "no-store" });
+  if (fault !== "cut") {
+    res.end(sent);
+    return;
+  }
+  res.write(sent);
+  await new Promise((r) => setTimeout(r, 200));
+  res.socket.destroy();
+}
 
 // A static server of a page folder on a free port of 127.0.0.1. A file
-// named by holdHalf(name) is sent half, the rest once release() is called
-async function serve(pageDir = defaultPageDir) {
+// named by holdHalf(name) is sent half, the rest once release() is called;
+// options.faults breaks files as sendFault says, and options.pages adds pages
+// of their own ({ name: html })
+async function serve(pageDir = defaultPageDir, options = {}) {
+  const faults = options.faults || {}, pages = options.pages || {};
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
     throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
   }
   const held = new Map();
   const server = http.createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    if (name in pages) {
+      res.writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-store" }).end(pages[name]);
+      return;
+    }
     const file = path.join(pageDir, path.normalize(name));
     if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
     const body = fs.readFileSync(file);
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+    const type = types[path.extname(file)] || "application/octet-stream";
+    if (name in faults) {
+      await sendFault(res, faults[name], body, type);
+      return;
+    }
+    res.writeHead(200, { "Content-Type": type,
       "Content-Length": body.length, "Cache-Control": "no-store" });
     if (held.has(name)) {
       res.write(body.subarray(0, body.length >> 1));
@@ -55,6 +105,9 @@ async function serve(pageDir = defaultPageDir) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    // The same server by another name: another site to the browser
+    otherSite: `http://localhost:${server.address().port}/`,
+    faults, // changed at will: the next request sees the change
     holdHalf(name) {
       let release;
       held.set(name, new Promise((resolve) => (release = resolve)));
@@ -67,9 +120,27 @@ async function serve(pageDir = defaultPageDir) {
   };
 }
 
-async function launch(extraArgs = []) {
+// The browser of this run's engine, with chromium's own switches or
+// firefox's own preferences for the case. Each firefox gets an X server of its
+// own, big enough for the largest page: a window that another covers whole
+// gets no display frames
+async function launch(extraChromiumArgs = [], extraFirefoxPrefs = {}) {
+  if (engine === "firefox") {
+    const screen = await startXvfb("3840x2400");
+    const stop = () => screen.process.kill("SIGKILL");
+    process.on("exit", stop);
+    const browser = await bounded(puppeteer.launch({ browser: "firefox", executablePath: firefoxPath,
+      headless: false, defaultViewport: null, env: { ...process.env, DISPLAY: screen.display },
+      extraPrefsFirefox: { ...firefoxPrefs, ...extraFirefoxPrefs } }), 60000, "firefox did not start")
+      .catch((e) => {
+        stop();
+        throw e;
+      });
+    browser.on("disconnected", stop);
+    return browser;
+  }
   return bounded(puppeteer.launch({ executablePath: chromiumPath, headless: true, defaultViewport: null,
-    args: [...chromiumArgs, ...extraArgs] }), 60000, "chromium did not start");
+    args: [...chromiumArgs, ...extraChromiumArgs] }), 60000, "chromium did not start");
 }
 
 class Game {
@@ -156,11 +227,17 @@ class Game {
     });
   }
 
-  // The pointer onto the middle of a pixel of the game's 960 x 540 picture
+  // The pointer onto a pixel of the game's 960 x 540 picture: its middle, or
+  // in firefox, whose WebDriver BiDi takes whole CSS pixels only, the first
+  // whole CSS pixel on it
   async moveMouse(x, y) {
     const box = await this.canvasBox();
     const scale = box.width / 960;
-    await this.page.mouse.move(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
+    const onPixel = (origin, at) => {
+      const middle = origin + (at + 0.5) * scale, first = Math.ceil(origin + at * scale - 1e-6);
+      return engine === "firefox" && first < origin + (at + 1) * scale ? first : middle;
+    };
+    await this.page.mouse.move(onPixel(box.left, x), onPixel(box.top, y));
     await this.frames(2);
   }
 
@@ -278,4 +355,4 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, Game, until };
+module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until };

@@ -18,11 +18,11 @@ const WINDOW_TITLE = fs.readFileSync(path.resolve(__dirname, "../../../src/app/w
 
 let server = null; // { display, process, folder }
 
-// One Xvfb for this test file, on the first free display it finds itself
-async function xServer() {
-  if (server) return server;
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-reference-"));
-  const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "960x540x24", "-nolisten", "tcp"], {
+// An Xvfb of this screen size ("960x540") on the first free display it
+// finds itself: { display, process }. Neither the server nor its pipe keeps
+// the test process alive
+async function startXvfb(screen) {
+  const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   const display = await bounded(new Promise((resolve, reject) => {
@@ -34,10 +34,16 @@ async function xServer() {
     child.on("error", reject);
     child.on("exit", (code) => reject(new Error("Xvfb ended with " + code)));
   }), 20000, "Xvfb did not get ready");
-  server = { display, process: child, folder };
-  // Neither the server nor its pipe keeps the test process alive
   child.unref();
   child.stdio[3].destroy();
+  return { display, process: child };
+}
+
+// One Xvfb for this test file's reference pictures
+async function xServer() {
+  if (server) return server;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-reference-"));
+  server = { ...(await startXvfb("960x540")), folder };
   process.on("exit", stopXServer);
   return server;
 }
@@ -107,4 +113,4 @@ function readable(file) {
   }
 }
 
-module.exports = { referenceText, nativeTitle, stopXServer, WINDOW_TITLE };
+module.exports = { referenceText, nativeTitle, stopXServer, startXvfb, WINDOW_TITLE };

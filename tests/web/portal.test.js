@@ -1,0 +1,123 @@
+// The game as a game portal shows it: in a frame from another site (the game
+// from 127.0.0.1, the portal's page from localhost) on a page with a search
+// box of its own. The canvas fits the frame however late the frame learns its
+// size, the keyboard stays where the player types until the game is clicked,
+// and Tab leaves the game as it leaves any page's part.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { sharedBrowser, serve, Game, until } = require("./lib/browser");
+
+const shared = sharedBrowser();
+
+// The portal's page: a search box above the game's frame of this size
+function portal(width, height) {
+  return `<!doctype html><title>portal</title>
+<style>body { margin: 0; } iframe { display: block; border: 0; }</style>
+<input id="search" value="">
+<iframe id="game" width="${width}" height="${height}" src="${shared.server.url}"></iframe>
+<a id="after" href="#">more games</a>`;
+}
+
+async function openPortal(width, height, viewport) {
+  const site = await serve(undefined, { pages: { "portal.html": portal(width, height) } });
+  const game = await Game.open(shared.browser, site.otherSite + "portal.html", { viewport, waitForGame: false });
+  const frame = await until(async () => {
+    for (const f of game.page.frames()) {
+      if (f.url().startsWith(shared.server.url)) return f;
+    }
+    return null;
+  }, 20000, "no game frame");
+  return { game, frame, site };
+}
+
+async function frameRuns(frame) {
+  await frame.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, { timeout: 60000 });
+}
+
+// The canvas's box inside the frame
+function canvasBox(frame) {
+  return frame.$eval("#canvas", (c) => {
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+
+test("in another site's frame of 1960 x 1200 the canvas comes out at 2x and centred, load after load", async () => {
+  const { game, site } = await openPortal(1960, 1200, { width: 2000, height: 1300 });
+  try {
+    for (let load = 0; load < 10; ++load) {
+      if (load > 0) await game.page.reload();
+      const frame = await until(() => game.page.frames().find((f) => f.url().startsWith(shared.server.url)),
+        20000, "no game frame");
+      await frameRuns(frame);
+      const box = await canvasBox(frame);
+      assert.deepEqual([box.width, box.height], [1920, 1080], `load ${load}: ${JSON.stringify(box)}`);
+      assert.ok(Math.abs(box.left + box.width / 2 - 980) <= 1, `load ${load}: not centred across: ${JSON.stringify(box)}`);
+      // The controls line under it, the two together centred down the frame
+      assert.ok(box.top > 0 && Math.abs(box.top - (1200 - 1080 - 48) / 2) <= 1,
+        `load ${load}: not centred down: ${JSON.stringify(box)}`);
+    }
+  } finally {
+    await game.close();
+    await site.close();
+  }
+});
+
+test("a frame laid out at 0 x 0 that gets its size later fits the canvas to it, centred", async () => {
+  const { game, frame, site } = await openPortal(0, 0, { width: 1300, height: 800 });
+  try {
+    await frameRuns(frame);
+    await game.page.evaluate(() => {
+      const f = document.getElementById("game");
+      f.width = 960;
+      f.height = 600;
+    });
+    await until(async () => (await canvasBox(frame)).width === 960, 10000, "the canvas did not fit the frame");
+    const box = await canvasBox(frame);
+    // 60 pixels to spare: the controls line's 48 under the canvas, the rest shared above and below
+    assert.deepEqual(box, { left: 0, top: 6, width: 960, height: 540 });
+  } finally {
+    await game.close();
+    await site.close();
+  }
+});
+
+test("what the player types on the portal's page while the game loads stays there; a click gives the game the keys", async () => {
+  const release = shared.server.holdHalf("cell-dash.data");
+  const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 });
+  try {
+    await game.page.focus("#search");
+    await game.page.keyboard.type("cops ");
+    release();
+    await frameRuns(frame);
+    // Typing on while the game starts and runs its first frames
+    for (const c of "and robbers") {
+      await game.page.keyboard.type(c);
+      await frame.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+    }
+    assert.equal(await game.page.$eval("#search", (e) => e.value), "cops and robbers");
+    assert.equal(await frame.evaluate(() => document.hasFocus()), false, "the game's frame took the focus");
+
+    // A click on the game hands it the keyboard, Tab hands it on to the page's
+    // controls and Shift+Tab back; none of it reaches the search box
+    const box = await game.page.$eval("#game", (f) => f.getBoundingClientRect().toJSON());
+    await game.page.mouse.click(box.left + 100, box.top + 100);
+    const focused = () => frame.evaluate(() => document.hasFocus() && document.activeElement.id);
+    assert.equal(await focused(), "canvas");
+    await game.page.keyboard.press("Tab");
+    assert.equal(await focused(), "shot");
+    await game.page.keyboard.down("Shift");
+    await game.page.keyboard.press("Tab");
+    await game.page.keyboard.up("Shift");
+    assert.equal(await focused(), "canvas");
+    // And from the game's last control on to the portal's page
+    await game.page.keyboard.press("Tab");
+    await game.page.keyboard.press("Tab");
+    assert.equal(await game.page.evaluate(() => document.activeElement.id), "after");
+    assert.equal(await game.page.$eval("#search", (e) => e.value), "cops and robbers");
+  } finally {
+    await game.close();
+    await site.close();
+  }
+});
