@@ -10,17 +10,19 @@ const { sharedBrowser, serve, Game, until } = require("./lib/browser");
 
 const shared = sharedBrowser();
 
-// The portal's page: a search box above the game's frame of this size
-function portal(width, height) {
+// The portal's page: a search box above the game's frame of this size,
+// with a sandbox of these flags if given
+function portal(width, height, sandbox) {
   return `<!doctype html><title>portal</title>
 <style>body { margin: 0; } iframe { display: block; border: 0; }</style>
 <input id="search" value="">
-<iframe id="game" width="${width}" height="${height}" src="${shared.server.url}"></iframe>
+<iframe id="game" width="${width}" height="${height}" src="${shared.server.url}"
+  ${sandbox ? `sandbox="${sandbox}"` : ""}></iframe>
 <a id="after" href="#">more games</a>`;
 }
 
-async function openPortal(width, height, viewport) {
-  const site = await serve(undefined, { pages: { "portal.html": portal(width, height) } });
+async function openPortal(width, height, viewport, sandbox) {
+  const site = await serve(undefined, { pages: { "portal.html": portal(width, height, sandbox) } });
   const game = await Game.open(shared.browser, site.otherSite + "portal.html", { viewport, waitForGame: false });
   const frame = await until(async () => {
     for (const f of game.page.frames()) {
@@ -119,5 +121,28 @@ test("what the player types on the portal's page while the game loads stays ther
   } finally {
     await game.close();
     await site.close();
+  }
+});
+
+test("in a sandboxed frame the Screenshot button says the download may be refused", async () => {
+  const cases = [
+    // The browser refuses it, and the page says it may have
+    { sandbox: "allow-scripts allow-same-origin", downloads: false, note: true },
+    { sandbox: null, downloads: true, note: false },
+  ];
+  for (const { sandbox, downloads, note } of cases) {
+    const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 }, sandbox);
+    try {
+      await frameRuns(frame);
+      // A refused download never comes: 5 s without one is taken as refused
+      const came = await game.download(() => frame.click("#shot"), downloads ? 20000 : 5000).then(() => true, () => false);
+      assert.equal(came, downloads, `${sandbox}: download`);
+      const said = await frame.$eval("#shot-note", (e) => (e.offsetParent === null ? "" : e.textContent));
+      if (note) assert.match(said, /^Saved screenshot000\.png\. No download\? .*does not allow downloads/, `${sandbox}`);
+      else assert.equal(said, "", `${sandbox}`);
+    } finally {
+      await game.close();
+      await site.close();
+    }
   }
 });

@@ -262,12 +262,12 @@ class Game {
 
   // The next download that an action brings: { name, bytes }. The browser
   // writes it under a name of its own and gives it its name once complete
-  async download(action) {
+  async download(action, ms = 20000) {
     const before = new Set(fs.readdirSync(this.downloads));
     await action();
     const name = await until(() => fs.readdirSync(this.downloads).find((n) => !before.has(n) &&
       !/\.(crdownload|part)$/.test(n) && fs.statSync(path.join(this.downloads, n)).size > 0),
-    20000, "no download came");
+    ms, "no download came");
     const file = path.join(this.downloads, name);
     const bytes = fs.readFileSync(file);
     // Gone again, so that the game's own numbering names the next one
