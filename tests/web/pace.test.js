@@ -160,8 +160,10 @@ test("keys count by their place on the keyboard, as on AZERTY", async () => {
     await game.keyEvents([{ type: "keyUp", ...c }]);
     const held = (await game.passes()) - before;
     await game.frames(5);
-    const m = prisonerNear(await game.screenshot(), at);
-    assert.equal(m.misses, 0, `${c.code}: no prisoner`);
+    // Looked for as far as he can have walked: a busy machine lets more passes
+    // go by between the two key events than the 20 waited for
+    const m = prisonerNear(await game.screenshot(), at, 3 * held + 12);
+    assert.equal(m.misses, 0, `${c.code}: no prisoner within ${held} passes' walk`);
     const moved = { x: m.x - at.x, y: m.y - at.y };
     // A pass or two either way of those it was held for
     assert.ok(Math.abs(moved.x - c.dx * held) <= 6 && Math.abs(moved.y - c.dy * held) <= 6,
