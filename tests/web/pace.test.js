@@ -7,7 +7,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, launch, Game } = require("./lib/browser");
-const { Picture, resource, locate, countColour, RED } = require("./lib/pictures");
+const { Picture, resource, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 const START = "2026-01-01 12:00:00";
@@ -22,15 +22,6 @@ async function playing(browser) {
   return game;
 }
 
-function prisonerNear(shot, around, reach = 60) {
-  let best = null;
-  for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
-    const m = locate(shot, resource(sheet), 0, 60, 94,
-      { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-    if (!best || m.misses < best.misses) best = m;
-  }
-  return best;
-}
 
 // Display frames and game passes a second over this many seconds
 async function rates(game, seconds) {
