@@ -93,6 +93,26 @@ class GameScreen : public ::testing::Test {
         game->settle(250ms);
     }
 
+    // Where the prisoner stands within an area, on the sheet of his facing. A
+    // busy machine can still be drawing his last steps when the screenshot is
+    // taken: he is looked for again a little later before he counts as missing
+    Match standingWithin(const Area& area, bool facingLeft) {
+        constexpr int kMostLooks = 3;
+        Match m{};
+        for (int look = 0; look < kMostLooks; ++look) {
+            if (look > 0) {
+                game->settle(250ms);
+            }
+            m = locate(game->screenshot(),
+                       resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
+                       kPrisonerWidth, kPrisonerHeight, area);
+            if (m.misses == 0) {
+                break;
+            }
+        }
+        return m;
+    }
+
     // Walks the prisoner along one axis to a coordinate, from where he stands,
     // and says where he got to. A held key takes him one step a frame, and a
     // busy machine shows fewer frames than the time held would give: after each
@@ -117,9 +137,7 @@ class GameScreen : public ::testing::Test {
             int low = std::min(pos, past), high = std::max(pos, past);
             Area strip =
                 across ? Area{low, at.y, high - low + 1, 1} : Area{at.x, low, 1, high - low + 1};
-            Match m = locate(game->screenshot(),
-                             resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
-                             kPrisonerWidth, kPrisonerHeight, strip);
+            Match m = standingWithin(strip, facingLeft);
             ASSERT_EQ(m.misses, 0) << "no prisoner on his way from " << pos << " to " << to;
             pos = across ? m.x : m.y;
         }
@@ -141,9 +159,7 @@ class GameScreen : public ::testing::Test {
                                  : Area{at.x, 0, 1, 540 - kPrisonerHeight + 1};
         for (int hold = 0; hold < kMostHolds && sign * (wall - pos) > 0; ++hold) {
             walk(key, sign * (wall - pos) / kStep + kPushOn);
-            Match m = locate(game->screenshot(),
-                             resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
-                             kPrisonerWidth, kPrisonerHeight, line);
+            Match m = standingWithin(line, facingLeft);
             ASSERT_EQ(m.misses, 0) << key << ": no prisoner on his line";
             pos = across ? m.x : m.y;
         }
