@@ -93,6 +93,26 @@ class GameScreen : public ::testing::Test {
         game->settle(250ms);
     }
 
+    // Where the prisoner stands within an area, on the sheet of his facing. A
+    // busy machine can still be drawing his last steps when the screenshot is
+    // taken: he is looked for again a little later before he counts as missing
+    Match standingWithin(const Area& area, bool facingLeft) {
+        constexpr int kMostLooks = 3;
+        Match m{};
+        for (int look = 0; look < kMostLooks; ++look) {
+            if (look > 0) {
+                game->settle(250ms);
+            }
+            m = locate(game->screenshot(),
+                       resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
+                       kPrisonerWidth, kPrisonerHeight, area);
+            if (m.misses == 0) {
+                break;
+            }
+        }
+        return m;
+    }
+
     // Walks the prisoner along one axis to a coordinate, from where he stands,
     // and says where he got to. A held key takes him one step a frame, and a
     // busy machine shows fewer frames than the time held would give: after each
@@ -117,10 +137,30 @@ class GameScreen : public ::testing::Test {
             int low = std::min(pos, past), high = std::max(pos, past);
             Area strip =
                 across ? Area{low, at.y, high - low + 1, 1} : Area{at.x, low, 1, high - low + 1};
-            Match m = locate(game->screenshot(),
-                             resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
-                             kPrisonerWidth, kPrisonerHeight, strip);
+            Match m = standingWithin(strip, facingLeft);
             ASSERT_EQ(m.misses, 0) << "no prisoner on his way from " << pos << " to " << to;
+            pos = across ? m.x : m.y;
+        }
+    }
+
+    // Walks the prisoner into a wall along one axis and says where he stopped.
+    // Each hold lasts some 15 frames longer than the way there takes, so he
+    // pushes against the wall; a busy machine shows fewer frames than the time
+    // held would give, so one still short of the wall walks on. He is looked
+    // for anywhere on his line: one who walked through the wall is found there
+    void walkIntoTheWall(Spot& at, bool facingLeft, bool across, int wall) {
+        constexpr int kStep = 3;    // pixels a frame
+        constexpr int kPushOn = 15; // frames past the wall
+        constexpr int kMostHolds = 5;
+        int& pos = across ? at.x : at.y;
+        const int sign = wall > pos ? 1 : -1;
+        const char* key = across ? (sign > 0 ? "Right" : "Left") : (sign > 0 ? "Down" : "Up");
+        const Area line = across ? Area{0, at.y, 960 - kPrisonerWidth + 1, 1}
+                                 : Area{at.x, 0, 1, 540 - kPrisonerHeight + 1};
+        for (int hold = 0; hold < kMostHolds && sign * (wall - pos) > 0; ++hold) {
+            walk(key, sign * (wall - pos) / kStep + kPushOn);
+            Match m = standingWithin(line, facingLeft);
+            ASSERT_EQ(m.misses, 0) << key << ": no prisoner on his line";
             pos = across ? m.x : m.y;
         }
     }
@@ -253,17 +293,16 @@ TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWall
         at = {m.x, m.y};
     }
 
-    // Long walks end at the play area's edges, 40 pixels inside the window;
-    // each is held some 15 frames longer than the way there takes
-    walk("Left", (at.x - 40) / 3 + 15);
-    walk("Up", (at.y - 40) / 3 + 15);
+    // Long walks end at the play area's edges, 40 pixels inside the window
+    walkIntoTheWall(at, true, true, 40);
+    walkIntoTheWall(at, true, false, 40);
     Screenshot corner = game->screenshot();
     Match m = prisonerNear(corner, {40, 40}, true, 3);
     EXPECT_EQ(m.misses, 0);
     EXPECT_EQ(m.x, 40);
     EXPECT_EQ(m.y, 40);
-    walk("Right", (860 - 40) / 3 + 15);
-    walk("Down", (406 - 40) / 3 + 15);
+    walkIntoTheWall(at, false, true, 860);
+    walkIntoTheWall(at, false, false, 406);
     Screenshot other = game->screenshot();
     m = prisonerNear(other, {920 - kPrisonerWidth, 500 - kPrisonerHeight}, false, 3);
     EXPECT_EQ(m.misses, 0);

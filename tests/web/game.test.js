@@ -8,7 +8,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { sharedBrowser, Game, until } = require("./lib/browser");
-const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK } = require("./lib/pictures");
+const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK, PRISONER_W, PRISONER_H, prisonerNear,
+  copNear } = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -16,7 +17,6 @@ const { seedAt, knownLayout } = require("./lib/layout");
 // cop who walks from the start; the cases check that before they rely on it.
 // Should a change to the layout code take that away, another start will do
 const START = "2026-01-01 12:00:00";
-const PRISONER_W = 60, PRISONER_H = 94;
 // Where the game draws its hearts (top-left corners), written once for every target's tests
 const HEARTS = fs.readFileSync(path.join(__dirname, "../heart_places.txt"), "utf8").split("\n")
   .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/).map(Number));
@@ -49,23 +49,6 @@ async function gameOverScene(continueFrame = 0) {
   const words = await referenceText([{ text: "Game Over!", x: 250, y: 170, size: 80, colour: RED },
     { text: "Score:   1000", x: 260, y: 250, size: 60, colour: RED }], RAYWHITE);
   return new Scene().text(words, RED).sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
-}
-
-function prisonerNear(shot, around, facingLeft, reach = 40) {
-  return locate(shot, resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, PRISONER_W,
-    PRISONER_H, { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-}
-
-function copNear(shot, around, reach) {
-  let best = null;
-  for (const sheet of ["newCop.png", "newCopFlipped.png"]) {
-    for (let frame = 0; frame < 3; ++frame) {
-      const m = locate(shot, resource(sheet), frame, 60, 87,
-        { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-      if (!best || m.misses < best.misses) best = m;
-    }
-  }
-  return best;
 }
 
 const shared = sharedBrowser();
@@ -112,7 +95,7 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
   for (const [key, dx, dy, facingLeft] of steps) {
     await walk(game, key, 20);
     const expected = { x: at.x + 20 * dx, y: at.y + 20 * dy };
-    const m = prisonerNear(await game.screenshot(), expected, facingLeft, 20);
+    const m = prisonerNear(await game.screenshot(), expected, 20, facingLeft);
     assert.equal(m.misses, 0, `${key}: no prisoner facing ${facingLeft ? "left" : "right"} near (${expected.x}, ${expected.y})`);
     // A held key lasts a frame or two more or less than asked
     assert.ok(Math.abs(m.x - expected.x) <= 9 && Math.abs(m.y - expected.y) <= 9, `${key}: at (${m.x}, ${m.y})`);
@@ -122,11 +105,11 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
   // Long walks end at the play area's edges, 40 pixels inside the window
   await walk(game, "ArrowLeft", Math.floor((at.x - 40) / 3) + 15);
   await walk(game, "ArrowUp", Math.floor((at.y - 40) / 3) + 15);
-  let m = prisonerNear(await game.screenshot(), { x: 40, y: 40 }, true, 3);
+  let m = prisonerNear(await game.screenshot(), { x: 40, y: 40 }, 3, true);
   assert.deepEqual([m.misses, m.x, m.y], [0, 40, 40]);
   await walk(game, "ArrowRight", Math.floor((860 - 40) / 3) + 15);
   await walk(game, "ArrowDown", Math.floor((406 - 40) / 3) + 15);
-  m = prisonerNear(await game.screenshot(), { x: 860, y: 406 }, false, 3);
+  m = prisonerNear(await game.screenshot(), { x: 860, y: 406 }, 3, false);
   assert.deepEqual([m.misses, m.x, m.y], [0, 860, 406]);
   await game.close();
 });
@@ -137,7 +120,7 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   const one = layouts[0];
   const facingLeft = one.door.x < one.prisoner.x;
   const atDoor = await game.screenshot();
-  const prisoner = prisonerNear(atDoor, one.door, facingLeft, 15);
+  const prisoner = prisonerNear(atDoor, one.door, 15, facingLeft);
   assert.equal(prisoner.misses, 0, "the prisoner is not on the door");
   const prompt = [0, 1].map((f) => locate(atDoor, resource("neweKey.png"), f, 25, 23,
     { x: prisoner.x + 17, y: prisoner.y - 30, width: 1, height: 1 }).misses);

@@ -7,7 +7,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, launch, chromiumOnly, Game } = require("./lib/browser");
-const { Picture, resource, locate, countColour, RED } = require("./lib/pictures");
+const { Picture, resource, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 const START = "2026-01-01 12:00:00";
@@ -22,15 +22,6 @@ async function playing(browser) {
   return game;
 }
 
-function prisonerNear(shot, around, reach = 60) {
-  let best = null;
-  for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
-    const m = locate(shot, resource(sheet), 0, 60, 94,
-      { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-    if (!best || m.misses < best.misses) best = m;
-  }
-  return best;
-}
 
 // Display frames and game passes a second over this many seconds
 async function rates(game, seconds) {
@@ -167,9 +158,10 @@ test("keys count by their place on the keyboard, as on AZERTY", rawInput, async 
     await game.keyEvents([{ type: "keyUp", ...c }]);
     const held = (await game.passes()) - before;
     await game.frames(5);
-    // Looked for where the passes it was held for would take him
-    const m = prisonerNear(await game.screenshot(), { x: at.x + c.dx * held, y: at.y + c.dy * held });
-    assert.equal(m.misses, 0, `${c.code}: no prisoner`);
+    // Looked for as far as he can have walked: a busy machine lets more passes
+    // go by between the two key events than the 20 waited for
+    const m = prisonerNear(await game.screenshot(), at, 3 * held + 12);
+    assert.equal(m.misses, 0, `${c.code}: no prisoner within ${held} passes' walk`);
     const moved = { x: m.x - at.x, y: m.y - at.y };
     // A pass or two either way of those it was held for
     assert.ok(Math.abs(moved.x - c.dx * held) <= 6 && Math.abs(moved.y - c.dy * held) <= 6,

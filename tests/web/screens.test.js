@@ -6,7 +6,8 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
-const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED } = require("./lib/pictures");
+const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED, prisonerNear, copNear } =
+  require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -194,15 +195,6 @@ async function tapPlay() {
   throw new Error("the tap's touches never fell within one frame");
 }
 
-function prisonerNear(shot, around, reach) {
-  let best = null;
-  for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
-    const m = locate(shot, resource(sheet), 0, 60, 94,
-      { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-    if (!best || m.misses < best.misses) best = m;
-  }
-  return best;
-}
 
 test("on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass", touchScreen, async () => {
   const game = await tapPlay();
@@ -247,17 +239,7 @@ test("on the phone E at the door opens level 2, and two fingers walk and freeze 
     return [first, await game.screenshot()];
   });
   // He has walked off his spot since the level began; frozen, he stands where he was
-  const copNear = (shot, at, reach) => {
-    let best = null;
-    for (const sheet of ["newCop.png", "newCopFlipped.png"]) {
-      for (let frame = 0; frame < 3; ++frame) {
-        const m = locate(shot, resource(sheet), frame, 60, 87,
-          { x: at.x - reach, y: at.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
-        if (!best || m.misses < best.misses) best = m;
-      }
-    }
-    return best;
-  };
+
   const before = copNear(shots[0], cop.at, 120);
   assert.equal(before.misses, 0, "no cop near his spot");
   const after = copNear(shots[1], before, 10);

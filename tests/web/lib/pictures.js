@@ -195,7 +195,37 @@ function countColour(shot, colour, area) {
   return count;
 }
 
+// The best match of any of these sheets' frames within reach of a spot
+function nearest(shot, sheets, frames, width, height, around, reach) {
+  let best = null;
+  for (const sheet of sheets) {
+    for (let frame = 0; frame < frames; ++frame) {
+      const m = locate(shot, resource(sheet), frame, width, height,
+        { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+      if (!best || m.misses < best.misses) best = m;
+    }
+  }
+  return best;
+}
+
+const PRISONER_W = 60, PRISONER_H = 94; // pixels
+const COP_W = 60, COP_H = 87; // pixels
+
+// Where the standing prisoner is, on the sheet of his facing (either, when
+// facingLeft is not given)
+function prisonerNear(shot, around, reach, facingLeft) {
+  const sheets = facingLeft === undefined ? ["newPrisoner.png", "newPrisonerFlipped.png"]
+    : [facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"];
+  return nearest(shot, sheets, 1, PRISONER_W, PRISONER_H, around, reach);
+}
+
+// Where a cop is, in any of his walking frames, facing either way
+function copNear(shot, around, reach) {
+  return nearest(shot, ["newCop.png", "newCopFlipped.png"], 3, COP_W, COP_H, around, reach);
+}
+
 module.exports = {
-  WIDTH, HEIGHT, RAYWHITE, RED, BLACK, WHOLE,
+  WIDTH, HEIGHT, RAYWHITE, RED, BLACK, WHOLE, PRISONER_W, PRISONER_H,
   Picture, Scene, resource, resourcesDir, near, mismatches, mismatchBox, locate, countColour,
+  prisonerNear, copNear,
 };
