@@ -53,7 +53,8 @@ async function walkASecond(game) {
   await game.page.keyboard.down(key);
   await new Promise((r) => setTimeout(r, 1000));
   await game.page.keyboard.up(key);
-  await game.frames(10);
+  // Come to a stand: counted in passes, as display frames may come 4 to a pass
+  await game.waitPasses(10);
   const { down, up } = await game.page.evaluate(() => window.held);
   // Looked for where 180 pixels a second would have taken him in the time the page saw the key held
   const expected = Math.round(180 * (up - down) / 1000);
