@@ -301,8 +301,10 @@ TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWall
     EXPECT_EQ(m.misses, 0);
     EXPECT_EQ(m.x, 40);
     EXPECT_EQ(m.y, 40);
+    // Down the left wall first: along the top wall the hearts, drawn after
+    // him, would cover his head where he is looked for
+    walkIntoTheWall(at, true, false, 406);
     walkIntoTheWall(at, false, true, 860);
-    walkIntoTheWall(at, false, false, 406);
     Screenshot other = game->screenshot();
     m = prisonerNear(other, {920 - kPrisonerWidth, 500 - kPrisonerHeight}, false, 3);
     EXPECT_EQ(m.misses, 0);
