@@ -1,12 +1,16 @@
 // The web version's figures, side by side with the desktop game in one run
-// (bench/web runs this): what the page downloads, navigation to the first game
-// frame, frame rate and pacing at level 1 and at level 104 (100 chasing cops),
-// the game's pace at level 1 with the display's frames unthrottled (a stand-in
-// for a fast display),
-// where the time goes at level 104, and the CPU of all the browser's processes
-// at level 1 against the desktop game's at level 1. Every figure is a median
-// over the rounds; each round measures every subject once, in an order that
-// alternates from round to round.
+// (bench/web runs this), in each browser engine and renderer we have: chromium
+// headless with SwiftShader, chromium headful on an Xvfb with ANGLE over Mesa's
+// llvmpipe, and firefox-esr headful on an Xvfb (Mesa's llvmpipe too). For each:
+// the game's CPU at level 1 against the floor's (the same picture drawn by the
+// same web raylib with each image loaded once), navigation to the first game
+// frame against the floor's first frame, frame rate and pacing at level 1 and
+// at level 104 (100 chasing cops), and the bare WebGL canvas. Besides, in
+// chromium with SwiftShader: what the page downloads, the game's pace at level
+// 1 with the display's frames unthrottled (a stand-in for a fast display), and
+// the desktop game's CPU at level 1. Every figure is a median over the rounds;
+// each round measures every subject once, in an order that alternates from
+// round to round.
 "use strict";
 const { spawn } = require("node:child_process");
 const fs = require("node:fs");
@@ -19,7 +23,7 @@ const rounds = Number(process.env.BENCH_ROUNDS || 3);
 const seconds = Number(process.env.BENCH_SECONDS || 10);
 const navigations = Number(process.env.BENCH_NAVIGATIONS || 10);
 const pages = { game: path.join(root, "build-web/web"), staged: path.join(root, "build-web-bench/bench-staged"),
-  bare: path.join(work0(), "bare") };
+  floor: path.join(root, "build-web-bench/bench-floor"), bare: path.join(work0(), "bare") };
 function work0() {
   const d = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-bench-web-"));
   fs.mkdirSync(path.join(d, "bare"));
@@ -28,14 +32,42 @@ function work0() {
 }
 const nativeGame = path.join(root, "build-bench/bench/cell-dash-bench");
 
-// Chromium pinned to the benchmark's CPUs, through a wrapper
+// The browsers pinned to the benchmark's CPUs, through wrappers
 const work = path.dirname(pages.bare);
-const wrapper = path.join(work, "chromium");
-fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} /usr/bin/chromium "$@"\n`, { mode: 0o755 });
-process.env.CELLDASH_CHROMIUM = wrapper;
-const { serve, launch, Game } = require("../tests/web/lib/browser");
+function pinned(name, program) {
+  const wrapper = path.join(work, name);
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} ${program} "$@"\n`, { mode: 0o755 });
+  return wrapper;
+}
+process.env.CELLDASH_CHROMIUM = pinned("chromium", "/usr/bin/chromium");
+process.env.CELLDASH_FIREFOX = pinned("firefox", "/usr/bin/firefox-esr");
+// The tests' browser library, loaded once for each engine: it reads its engine
+// when it loads, and its Game plays the way that engine takes input
+const library = require.resolve("../tests/web/lib/browser");
+function browserLibrary(engine) {
+  process.env.CELLDASH_WEB_ENGINE = engine;
+  delete require.cache[library];
+  return require(library);
+}
+const chromiumLib = browserLibrary("chromium");
+const firefoxLib = browserLibrary("firefox");
+const { serve } = chromiumLib;
+// The tests' own puppeteer, where the tests install it
+const puppeteer = require(require.resolve("puppeteer-core", { paths: [path.dirname(library)] }));
+const { startXvfb } = require("../tests/web/lib/native");
+const pin = (pid) => spawn("taskset", ["-a", "-p", "-c", cpus, String(pid)], { stdio: "ignore" });
 
 const TICK = 100; // clock ticks a second, as /proc counts CPU time
+// The kind of a browser's process: chromium's --type, firefox's content
+// process kind (its last argument), the X server, or the browser itself
+function kind(cmd) {
+  const args = cmd.split("\0").filter(Boolean);
+  if (/(^|\/)Xvfb$/.test(args[0] || "")) return "xvfb";
+  const type = cmd.match(/--type=([a-z-]+)/);
+  if (type) return type[1];
+  if (args.includes("-contentproc")) return args[args.length - 1];
+  return "browser";
+}
 function processes() {
   const all = new Map();
   for (const pid of fs.readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
@@ -44,25 +76,26 @@ function processes() {
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
       all.set(Number(pid), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / TICK,
-        chromium: cmd.startsWith("/usr/lib/chromium/"), type: (cmd.match(/--type=([a-z-]+)/) || [null, "browser"])[1] });
+        type: kind(cmd) });
     } catch { /* ended meanwhile */ }
   }
   return all;
 }
-// CPU seconds of a process and all its descendants (only chromium's, if so
-// asked), by kind of process
-function treeCpu(rootPid, chromiumOnly = false) {
+// CPU seconds of some processes and all their descendants, by kind of process
+function treeCpu(...rootPids) {
   const all = processes();
   const byType = {};
   const walk = (pid) => {
     const p = all.get(pid);
     if (!p) return;
-    if (!chromiumOnly || p.chromium) byType[p.type] = (byType[p.type] || 0) + p.cpu;
+    byType[p.type] = (byType[p.type] || 0) + p.cpu;
     for (const [child, q] of all) if (q.ppid === pid) walk(child);
   };
-  walk(rootPid);
+  rootPids.forEach(walk);
   return byType;
 }
+// This process's children that are X servers
+const xServers = () => [...processes()].filter(([, p]) => p.ppid === process.pid && p.type === "xvfb").map(([pid]) => pid);
 function minus(after, before) {
   const out = {};
   for (const k of Object.keys(after)) out[k] = after[k] - (before[k] || 0);
@@ -77,8 +110,8 @@ const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1
 
 // One measured window of play in a page: frames the game ran and the intervals
 // between them, time in the game's frame callback, and CPU of the browser's tree
-async function measurePage(browser, server, start) {
-  const game = await Game.open(browser, server.url);
+async function measurePage(engine, server, start) {
+  const game = await engine.Game.open(engine.browser, server.url);
   await start(game);
   await game.frames(60); // settled
   // Every frame of the game clears the screen first: that counts them. Where
@@ -102,7 +135,11 @@ async function measurePage(browser, server, start) {
       window.benchFrameTimes.push(performance.now() - t);
     };
   });
-  const before = treeCpu(process.pid, true);
+  engine.renderer ||= await game.page.evaluate(() => {
+    const info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    return GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER);
+  });
+  const before = treeCpu(...engine.pids);
   const m = await game.page.evaluate((ms) => new Promise((resolve) => {
     const frame0 = window.benchFrames;
     const t0 = performance.now();
@@ -115,7 +152,7 @@ async function measurePage(browser, server, start) {
     setTimeout(() => resolve({ stamps: window.benchClears.slice(frame0), frames: window.benchFrames - frame0,
       display, elapsed: performance.now() - t0 }), ms);
   }), seconds * 1000);
-  const cpu = minus(treeCpu(process.pid, true), before);
+  const cpu = minus(treeCpu(...engine.pids), before);
   const frameTimes = await game.page.evaluate(() => window.benchFrameTimes);
   await game.close();
   const intervals = m.stamps.slice(1).map((t, i) => t - m.stamps[i]);
@@ -155,7 +192,7 @@ function xServer() {
   return { name: process.env.DISPLAY, pid: Number(process.env.BENCH_XVFB_PID) };
 }
 
-async function navigation(browser, server) {
+async function navigation({ browser }, server) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 720 });
@@ -178,61 +215,113 @@ async function navigation(browser, server) {
   return r;
 }
 
+// The engines and renderers, each a browser of its own with the processes
+// whose CPU counts for it: the browser's tree and, where it shows its windows
+// on an X server, that server's
+async function engines() {
+  const swiftShader = await chromiumLib.launch();
+  // Display frames as fast as the browser can make them
+  const fast = await chromiumLib.launch(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  // Chromium offers no WebGL over a software renderer unless told to ignore
+  // its list of GPUs it will not use
+  const angleScreen = await startXvfb("1920x1080");
+  pin(angleScreen.process.pid);
+  const angle = await puppeteer.launch({ executablePath: process.env.CELLDASH_CHROMIUM, headless: false,
+    defaultViewport: null, env: { ...process.env, DISPLAY: angleScreen.display },
+    args: [...chromiumLib.chromiumArgs, "--use-gl=angle", "--use-angle=gl", "--ignore-gpu-blocklist"] });
+  angle.on("disconnected", () => angleScreen.process.kill("SIGKILL"));
+  const before = new Set(xServers());
+  const firefox = await firefoxLib.launch();
+  const firefoxScreen = xServers().filter((pid) => !before.has(pid));
+  firefoxScreen.forEach(pin);
+  const of = (name, browser, Game, xPids = []) => ({ name, browser, Game, pids: [browser.process().pid, ...xPids] });
+  return {
+    fast: of("chromium, SwiftShader, unthrottled", fast, chromiumLib.Game),
+    all: [of("chromium headless, SwiftShader", swiftShader, chromiumLib.Game),
+      of("chromium headful on Xvfb, ANGLE over llvmpipe", angle, chromiumLib.Game, [angleScreen.process.pid]),
+      of("firefox-esr headful on Xvfb", firefox, firefoxLib.Game, firefoxScreen)],
+  };
+}
+
 (async () => {
   const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) => [k, await serve(d)])));
-  const browser = await launch();
-  // Display frames as fast as the browser can make them
-  const fast = await launch(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  const { fast, all } = await engines();
   const display = xServer();
-  const rows = { web1: [], web1fast: [], web104: [], native1: [], bare: [] };
+  const rows = { web1fast: [], native1: [] };
+  const navs = { game: [], floor: [] };
+  const row = (e, name) => (rows[`${e.name}|${name}`] ||= []);
   try {
-    const navs = [];
-    for (let i = 0; i < navigations; ++i) navs.push(await navigation(browser, servers.game));
     const subjects = [
-      ["web1", () => measurePage(browser, servers.game, playLevelOne)],
       ["web1fast", () => measurePage(fast, servers.game, playLevelOne)],
       ["native1", () => measureNative(display)],
-      ["web104", () => measurePage(browser, servers.staged, stage(104))],
-      ["bare", () => measurePage(browser, servers.bare, async () => {})],
     ];
+    for (const e of all) {
+      subjects.push([`${e.name}|game1`, () => measurePage(e, servers.game, playLevelOne)],
+        [`${e.name}|floor1`, () => measurePage(e, servers.floor, async () => {})],
+        [`${e.name}|game104`, () => measurePage(e, servers.staged, stage(104))],
+        [`${e.name}|bare`, () => measurePage(e, servers.bare, async () => {})]);
+    }
+    const perRound = Math.max(1, Math.round(navigations / rounds));
     for (let r = 0; r < rounds; ++r) {
+      // Navigations, the game's and the floor's by turns
+      for (let i = 0; i < perRound; ++i) {
+        for (const e of all) {
+          for (const page of (r + i) % 2 ? ["floor", "game"] : ["game", "floor"]) {
+            (navs[`${e.name}|${page}`] ||= []).push(await navigation(e, servers[page]));
+          }
+        }
+      }
       for (const [name, run] of r % 2 ? [...subjects].reverse() : subjects) {
         const m = await run();
-        rows[name].push(m);
+        (rows[name] ||= []).push(m);
         console.error(`bench/web: round ${r + 1} ${name} ${JSON.stringify(m)}`);
       }
     }
     const med = (name, f) => median(rows[name].map(f));
     const f1 = (x) => x.toFixed(1), f2 = (x) => x.toFixed(2);
-    const bytes = navs[0].bytes;
+    const firstNavs = navs[`${all[0].name}|game`];
+    const bytes = firstNavs[0].bytes;
     const total = bytes.reduce((a, b) => a + b.size, 0);
     console.log(`downloads: ${bytes.map((b) => `${b.name} ${b.size}`).join(", ")}; total ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
-    console.log(`navigation to the first game frame: median ${f1(median(navs.map((n) => n.first)))} ms, ` +
-      `min ${f1(Math.min(...navs.map((n) => n.first)))}, max ${f1(Math.max(...navs.map((n) => n.first)))} (${navs.length} loads); ` +
-      `medians on the way: files fetched ${f1(median(navs.map((n) => n.fetched)))}, runtime ` +
-      `${f1(median(navs.map((n) => n.marks.runtime)))}, main ${f1(median(navs.map((n) => n.marks.main)))}, ` +
-      `start-up done ${f1(median(navs.map((n) => n.marks.startedUp)))} ms`);
-    for (const [name, label] of [["web1", "web, level 1"], ["web104", "web, level 104"], ["bare", "bare WebGL canvas"]]) {
+    const pageLine = (name, label) => {
       const types = Object.keys(rows[name][0].byType);
-      console.log(`${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
+      return `  ${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
         `max ${f1(med(name, (x) => x.max))} ms; frame callback median ${f2(med(name, (x) => x.frameMs))} ms, ` +
-        `p99 ${f2(med(name, (x) => x.frameP99))} ms; browser CPU ${f2(med(name, (x) => x.cpu))} cores (` +
-        types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") + ")");
+        `p99 ${f2(med(name, (x) => x.frameP99))} ms; CPU ${f2(med(name, (x) => x.cpu))} cores (` +
+        types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") + ")";
+    };
+    for (const e of all) {
+      console.log(`${e.name} (WebGL renderer: ${e.renderer}):`);
+      const game = navs[`${e.name}|game`], floor = navs[`${e.name}|floor`];
+      const g = median(game.map((n) => n.first)), fl = median(floor.map((n) => n.first));
+      console.log(`  navigation to the first frame: game median ${f1(g)} ms (min ${f1(Math.min(...game.map((n) => n.first)))}, ` +
+        `max ${f1(Math.max(...game.map((n) => n.first)))}), floor median ${f1(fl)} ms (min ` +
+        `${f1(Math.min(...floor.map((n) => n.first)))}, max ${f1(Math.max(...floor.map((n) => n.first)))}), ` +
+        `game / floor ${f2(g / fl)} (${game.length} loads each); game's medians on the way: files fetched ` +
+        `${f1(median(game.map((n) => n.fetched)))}, runtime ${f1(median(game.map((n) => n.marks.runtime)))}, main ` +
+        `${f1(median(game.map((n) => n.marks.main)))}, start-up done ${f1(median(game.map((n) => n.marks.startedUp)))} ms`);
+      for (const [name, label] of [["game1", "game, level 1"], ["floor1", "floor, level 1"], ["game104", "game, level 104"],
+        ["bare", "bare WebGL canvas"]]) console.log(pageLine(`${e.name}|${name}`, label));
+      const ratios = row(e, "game1").map((w, i) => w.cpu / row(e, "floor1")[i].cpu);
+      console.log(`  CPU game / floor at level 1: ${f2(median(ratios))} (goal at most 1.25; per round ${ratios.map(f2).join(", ")})`);
     }
-    console.log(`web, level 1, display frames unthrottled: ${f1(med("web1fast", (x) => x.displayFps))} display ` +
-      `frames/s, ${f1(med("web1fast", (x) => x.fps))} game frames/s (normal rate: ${f1(med("web1", (x) => x.displayFps))} ` +
-      `display, ${f1(med("web1", (x) => x.fps))} game), game frame interval p99 ${f1(med("web1fast", (x) => x.p99))} ms, ` +
+    const web1 = `${all[0].name}|game1`;
+    console.log(`chromium SwiftShader, level 1, display frames unthrottled: ${f1(med("web1fast", (x) => x.displayFps))} display ` +
+      `frames/s, ${f1(med("web1fast", (x) => x.fps))} game frames/s (normal rate: ${f1(med(web1, (x) => x.displayFps))} ` +
+      `display, ${f1(med(web1, (x) => x.fps))} game), game frame interval p99 ${f1(med("web1fast", (x) => x.p99))} ms, ` +
       `max ${f1(med("web1fast", (x) => x.max))} ms; browser CPU ${f2(med("web1fast", (x) => x.cpu))} cores`);
     console.log(`desktop game, level 1: ${f1(med("native1", (x) => x.fps))} frames/s, interval p99 ` +
       `${f1(med("native1", (x) => x.p99))} ms; CPU: game ${f2(med("native1", (x) => x.game))} cores + Xvfb ` +
       `${f2(med("native1", (x) => x.x))} cores`);
-    const ratios = rows.web1.map((w, i) => w.cpu / (rows.native1[i].game + rows.native1[i].x));
-    const ratiosGame = rows.web1.map((w, i) => w.cpu / rows.native1[i].game);
-    console.log(`browser CPU / desktop CPU at level 1: ${f2(median(ratios))} against game + Xvfb, ` +
-      `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`);
+    for (const e of all) {
+      const web = row(e, "game1");
+      const ratios = web.map((w, i) => w.cpu / (rows.native1[i].game + rows.native1[i].x));
+      const ratiosGame = web.map((w, i) => w.cpu / rows.native1[i].game);
+      console.log(`${e.name}, browser CPU / desktop CPU at level 1: ${f2(median(ratios))} against game + Xvfb, ` +
+        `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`);
+    }
   } finally {
-    await browser.close();
-    await fast.close();
+    for (const e of [fast, ...all]) await e.browser.close().catch(() => {});
     for (const s of Object.values(servers)) await s.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

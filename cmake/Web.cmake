@@ -43,4 +43,12 @@ if(CELLDASH_BENCH)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
+
+  # The floor: the level-1 picture with each image loaded once, on the same
+  # web raylib and the same pace
+  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp)
+  target_include_directories(cell-dash-web-floor PRIVATE bench)
+  target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib)
+  target_link_libraries(cell-dash-web-floor PRIVATE celldash_warnings)
+  celldash_web_page(cell-dash-web-floor bench-floor)
 endif()

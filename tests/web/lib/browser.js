@@ -355,4 +355,4 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until };
+module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until, chromiumArgs };

@@ -1,0 +1,31 @@
+// The floor in a browser, for bench/web: the level-1 picture with each image
+// loaded once (floor_scene.h), through the same web raylib as the game, on the
+// browser's frame loop at the game's pace of 60 passes a second, as the game's
+// browser entry runs
+#include "app/display_frame_time.h"
+#include "app/frame_schedule.h"
+#include "app/start_up.h"
+#include "floor_scene.h"
+
+#include <emscripten/emscripten.h>
+#include <raylib.h>
+
+namespace {
+
+FrameSchedule schedule{framesPerSecond};
+FloorScene* scene = nullptr;
+
+void frame() {
+    if (schedule.passDue(displayFrameTime()))
+        scene->frame();
+}
+
+} // namespace
+
+int main() {
+    InitWindow(960, 540, "same-picture floor");
+    // Lives as long as the page: the browser runs the frame loop after main returns
+    scene = new FloorScene(1, 0, false);
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
