@@ -62,9 +62,13 @@ async function playing() {
 }
 
 // Holds a key for about this many frames and lets the prisoner come to a stand
-async function walk(game, key, frames) {
-  await game.hold(key, frames);
-  await game.frames(15);
+// Holds a key for this many game passes (he walks a step a pass, whatever the
+// display's rate or a busy machine's frames) and lets him come to a stand
+async function walk(game, key, passes) {
+  await game.page.keyboard.down(key);
+  await game.waitPasses(passes);
+  await game.page.keyboard.up(key);
+  await game.waitPasses(15);
 }
 
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,

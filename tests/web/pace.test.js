@@ -158,7 +158,7 @@ test("keys count by their place on the keyboard, as on AZERTY", rawInput, async 
     await game.waitPasses(20);
     await game.keyEvents([{ type: "keyUp", ...c }]);
     const held = (await game.passes()) - before;
-    await game.frames(5);
+    await game.waitPasses(10);
     // Looked for as far as he can have walked: a busy machine lets more passes
     // go by between the two key events than the 20 waited for
     const m = prisonerNear(await game.screenshot(), at, 3 * held + 12);
