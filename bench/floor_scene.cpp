@@ -86,7 +86,8 @@ void FloorScene::frame() {
     // Cops that came near the prisoner go back to their start spots
     for (std::size_t i = 0; i < cops.size(); ++i)
         if (staging::nearPrisoner(cops[i].x, cops[i].y))
-            cops[i] = {staging::copStartX(static_cast<int>(i)), staging::copStartY(static_cast<int>(i))};
+            cops[i] = {staging::copStartX(static_cast<int>(i)),
+                       staging::copStartY(static_cast<int>(i))};
     frameNumber += 1;
 }
 
