@@ -33,6 +33,22 @@ debian_root_mirror() {
   echo "$site"
 }
 
+# The suites a Debian installed from its installer reads: the release, its
+# updates and its security updates (debootstrap names only the release, whose
+# packages a real Debian 12 has long replaced), from this machine's mirrors
+# shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
+debian_root_sources() { # root
+  local r="$1" codename site security
+  codename="$(sed -n 's/^VERSION_CODENAME=//p' "$r/etc/os-release")"
+  site="$(debian_root_mirror)" || return 1
+  security="$(apt-get indextargets --format '$(SITE)' 'Label: Debian-Security' 2>/dev/null | sort -u | head -1)"
+  {
+    echo "deb $site $codename main"
+    echo "deb $site $codename-updates main"
+    if [[ -n "$security" ]]; then echo "deb $security $codename-security main"; fi
+  } >"$r/etc/apt/sources.list"
+}
+
 # Prints the folder of the system NAME, making it first if the cache lacks it.
 # Several runs may ask for the same system at once: one makes it, the others wait
 debian_root() { # name suite packages
@@ -85,6 +101,7 @@ debian_run_copy() { # root
     mount --bind /tmp/.X11-unix "$r/tmp/.X11-unix" && run_mounts+=("$r/tmp/.X11-unix")
   fi
   cp -L /etc/resolv.conf "$r/etc/resolv.conf" 2>/dev/null || true
+  debian_root_sources "$r"
   if compgen -G '/etc/apt/apt.conf.d/*' >/dev/null; then cp -a /etc/apt/apt.conf.d/. "$r/etc/apt/apt.conf.d/"; fi
   if compgen -G '/usr/local/share/ca-certificates/*' >/dev/null; then
     mkdir -p "$r/usr/local/share/ca-certificates"
