@@ -1,5 +1,6 @@
 # Where Linux games go: the launcher in games/, the binary in lib/games/cell-dash,
-# the pictures in share/games/cell-dash, a menu entry and an icon
+# the pictures in share/games/cell-dash, a menu entry, an icon, and the licence
+# where Debian keeps each package's
 set(CELLDASH_GAMES_DIR games)
 set(CELLDASH_LIBEXEC_DIR lib/games/cell-dash)
 set(CELLDASH_DATA_DIR share/games/cell-dash)
@@ -19,6 +20,7 @@ install(CODE "
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/cell-dash.desktop\")
 ")
 install(FILES packaging/cell-dash.png DESTINATION share/icons/hicolor/64x64/apps)
+install(FILES LICENSE DESTINATION share/doc/cell-dash RENAME copyright)
 
 set(CPACK_PACKAGE_NAME cell-dash)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,12 +1,13 @@
 # The Linux download for any distribution: one folder, cell-dash/, with the
-# launcher, the game (raylib and GLFW linked in, stripped), its pictures, icon
-# and README, packed as cell-dash-linux-x86_64.tar.gz in the build folder.
+# launcher, the game (raylib and GLFW linked in, stripped), its pictures, icon,
+# README and LICENSE, packed as cell-dash-linux-x86_64.tar.gz in the build folder.
 # Made with every normal build; packing takes a moment.
 set(CELLDASH_TARBALL ${CMAKE_BINARY_DIR}/cell-dash-linux-x86_64.tar.gz)
 file(GLOB celldash_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.png)
 set(celldash_tarball_files
   ${PROJECT_SOURCE_DIR}/packaging/linux/cell-dash
   ${PROJECT_SOURCE_DIR}/packaging/linux/README.txt
+  ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/packaging/cell-dash.png)
 set(stage ${CMAKE_BINARY_DIR}/tarball)
 

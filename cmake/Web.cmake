@@ -22,6 +22,8 @@ set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTUR
 configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
 # The game's own icon, where browsers look for a page's icon
 configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY)
+# The licence travels with the page into a portal's zip
+configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
 
 # The layout probe, with this target's C library and so its rand, run under
 # node by the browser tests

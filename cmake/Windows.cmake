@@ -18,12 +18,13 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY
 # closes with it, before anyone has read its line
 target_sources(cell-dash PRIVATE src/app/start_failure_windows.cpp)
 
-# Notepad and every other Windows program read CRLF
+# Notepad and every other Windows program read CRLF, and open .txt files
 configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt NEWLINE_STYLE CRLF)
 
 install(TARGETS cell-dash RUNTIME DESTINATION .)
 install(DIRECTORY resources DESTINATION . FILES_MATCHING PATTERN "*.png")
-install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
 
 set(CPACK_PACKAGE_NAME cell-dash)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -5,6 +5,7 @@
 # in which resources/ is found and screenshots can be written.
 set -euo pipefail
 build="$1"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -20,6 +21,7 @@ check_tree() { # root prefix-as-seen-by-the-game
   n="$(find "$root/share/games/cell-dash/resources" -name '*.png' | wc -l)"
   [[ "$n" == 14 ]] || fail "expected 14 pictures, found $n"
   [[ -s "$root/share/icons/hicolor/64x64/apps/cell-dash.png" ]] || fail "no icon"
+  cmp -s "$source_dir/LICENSE" "$root/share/doc/cell-dash/copyright" || fail "no licence in $root/share/doc/cell-dash/copyright"
   local desktop="$root/share/applications/cell-dash.desktop"
   grep -qx "Exec=$prefix/games/cell-dash" "$desktop" || fail "menu entry does not name the launcher: $(grep Exec "$desktop")"
   grep -qx "Icon=cell-dash" "$desktop" || fail "menu entry has no icon"
