@@ -61,14 +61,17 @@ async function playing() {
   return game;
 }
 
-// Holds a key for about this many frames and lets the prisoner come to a stand
-// Holds a key for this many game passes (he walks a step a pass, whatever the
-// display's rate or a busy machine's frames) and lets him come to a stand
+// Holds a key for about this many game passes (he walks a step a pass,
+// whatever the display's rate or a busy machine's frames), lets him come to a
+// stand, and tells how many passes the game saw the key held
 async function walk(game, key, passes) {
-  await game.page.keyboard.down(key);
-  await game.waitPasses(passes);
-  await game.page.keyboard.up(key);
+  const held = await game.heldPasses(async () => {
+    await game.page.keyboard.down(key);
+    await game.waitPasses(passes);
+    await game.page.keyboard.up(key);
+  });
   await game.waitPasses(15);
+  return held;
 }
 
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,
@@ -89,21 +92,24 @@ test("Play shows level 1 exactly as its layout puts it", async () => {
 });
 
 test("the prisoner walks with the arrows and W A S D, faces his way and stops at the walls", async () => {
+  // Each walk back is half as long as the one before it, so that he never
+  // comes back to a wall he may have started against (level 1's prisoner
+  // stands on the bottom edge at this start)
   const steps = [
-    ["ArrowLeft", -3, 0, true], ["ArrowRight", 3, 0, false], ["a", -3, 0, true], ["d", 3, 0, false],
-    ["ArrowUp", 0, -3, false], ["ArrowDown", 0, 3, false], ["w", 0, -3, false], ["s", 0, 3, false],
+    ["ArrowLeft", 20, -3, 0, true], ["ArrowRight", 10, 3, 0, false], ["a", 20, -3, 0, true], ["d", 10, 3, 0, false],
+    ["ArrowUp", 20, 0, -3, false], ["ArrowDown", 10, 0, 3, false], ["w", 20, 0, -3, false], ["s", 10, 0, 3, false],
   ];
   const game = await playing();
   let at = layouts[0].prisoner;
-  assert.ok(at.x >= 100 && at.y >= 100, "no room for the first steps");
-  for (const [key, dx, dy, facingLeft] of steps) {
-    await walk(game, key, 20);
-    const expected = { x: at.x + 20 * dx, y: at.y + 20 * dy };
+  assert.ok(at.x >= 40 + 3 * 60 && at.y >= 40 + 3 * 60, "no room for the first steps");
+  for (const [key, passes, dx, dy, facingLeft] of steps) {
+    // The driver's key up comes a pass or more late on a busy machine: he
+    // must have walked exactly as long as the game saw the key held
+    const held = await walk(game, key, passes);
+    const expected = { x: at.x + held * dx, y: at.y + held * dy };
     const m = prisonerNear(await game.screenshot(), expected, 20, facingLeft);
     assert.equal(m.misses, 0, `${key}: no prisoner facing ${facingLeft ? "left" : "right"} near (${expected.x}, ${expected.y})`);
-    // A held key lasts a frame or two more or less than asked
-    assert.ok(Math.abs(m.x - expected.x) <= 9 && Math.abs(m.y - expected.y) <= 9, `${key}: at (${m.x}, ${m.y})`);
-    assert.ok(dx === 0 ? m.x === at.x : m.y === at.y, `${key} moved him sideways`);
+    assert.deepEqual([m.x, m.y], [expected.x, expected.y], `${key}: held for ${held} passes`);
     at = { x: m.x, y: m.y };
   }
   // Long walks end at the play area's edges, 40 pixels inside the window

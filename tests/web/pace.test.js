@@ -153,20 +153,17 @@ test("keys count by their place on the keyboard, as on AZERTY", rawInput, async 
   const game = await playing(shared.browser);
   let at = layout.prisoner;
   for (const c of cases) {
-    const before = await game.passes();
-    await game.keyEvents([{ type: "keyDown", ...c }]);
-    await game.waitPasses(20);
-    await game.keyEvents([{ type: "keyUp", ...c }]);
-    const held = (await game.passes()) - before;
+    const held = await game.heldPasses(async () => {
+      await game.keyEvents([{ type: "keyDown", ...c }]);
+      await game.waitPasses(20);
+      await game.keyEvents([{ type: "keyUp", ...c }]);
+    });
     await game.waitPasses(10);
-    // Looked for as far as he can have walked: a busy machine lets more passes
-    // go by between the two key events than the 20 waited for
+    // Looked for as far as he can have walked in the passes that saw the key
     const m = prisonerNear(await game.screenshot(), at, 3 * held + 12);
     assert.equal(m.misses, 0, `${c.code}: no prisoner within ${held} passes' walk`);
     const moved = { x: m.x - at.x, y: m.y - at.y };
-    // A pass or two either way of those it was held for
-    assert.ok(Math.abs(moved.x - c.dx * held) <= 6 && Math.abs(moved.y - c.dy * held) <= 6,
-      `${c.code} typing ${c.key}: moved ${JSON.stringify(moved)} in ${held} passes`);
+    assert.deepEqual(moved, { x: c.dx * held, y: c.dy * held }, `${c.code} typing ${c.key}: in ${held} passes`);
     at = { x: m.x, y: m.y };
   }
   await game.close();

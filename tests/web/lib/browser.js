@@ -211,6 +211,29 @@ class Game {
     await this.page.waitForFunction((count) => window.passes >= count, { timeout: 60000 }, until);
   }
 
+  // Runs an action that presses and lets go of a key, and tells how many game
+  // passes saw it held, by when its keydown and keyup reached the page: pressed
+  // after pass P and let go after pass Q, it is held in passes P+1 to Q, and in
+  // one at least (the game holds a release back until a pass has seen its
+  // press). However late the driver's events come on a busy machine, this is
+  // what the game saw
+  async heldPasses(press) {
+    await this.page.evaluate(() => {
+      window.keyAt = {};
+      if (window.countingKeys) return;
+      window.countingKeys = true;
+      for (const type of ["keydown", "keyup"]) {
+        window.addEventListener(type, (e) => {
+          if (!e.repeat) window.keyAt[type] = window.passes;
+        }, true);
+      }
+    });
+    await press();
+    const { keydown, keyup } = await this.page.evaluate(() => window.keyAt);
+    if (keydown === undefined || keyup === undefined) throw new Error("the key's events never reached the page");
+    return Math.max(1, keyup - keydown);
+  }
+
   // Waits for this many display frames of the page
   async frames(n) {
     await this.page.evaluate((count) => new Promise((resolve) => {
