@@ -114,6 +114,20 @@ launch_pair() { # LAUNCH ROUND REVERSED LABEL_A "ARGS_A" LABEL_B "ARGS_B"
   fi
 }
 
+# Prints the mirror that this machine's apt already uses for the archive whose Release files
+# carry LABEL ("Debian", "Debian-Security"), or nothing. The labels come from downloaded Release
+# files, which a machine that never ran apt-get update lacks: as root, Debian's gets one update
+# shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
+apt_mirror() { # LABEL
+  local site
+  site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | head -1)"
+  if [[ -z "$site" && "$1" == Debian && "$(id -u)" == 0 ]]; then
+    apt-get update -qq
+    site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | head -1)"
+  fi
+  echo "$site"
+}
+
 # Runs scripts/debian-sources (in the checkout ROOT) and sets what it fetched: glfw_src and
 # glfw_ver, raylib_src and raylib_ver (the source folders and package versions), raylib_cflags
 debian_sources() { # ROOT

@@ -17,15 +17,13 @@
 
 debian_roots_dir="${CELLDASH_ROOTS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/cell-dash/roots}"
 
+# apt_mirror
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
 # The mirror is whatever this machine's apt already uses for Debian's archive
-# shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
 debian_root_mirror() {
   local site
-  site="$(apt-get indextargets --format '$(SITE)' 'Label: Debian' 2>/dev/null | sort -u | head -1)"
-  if [[ -z "$site" ]]; then
-    apt-get update -qq
-    site="$(apt-get indextargets --format '$(SITE)' 'Label: Debian' 2>/dev/null | sort -u | head -1)"
-  fi
+  site="$(apt_mirror Debian)"
   [[ -n "$site" ]] || {
     echo "debian-root: no Debian archive is configured in apt on this machine" >&2
     return 1
@@ -36,12 +34,11 @@ debian_root_mirror() {
 # The suites a Debian installed from its installer reads: the release, its
 # updates and its security updates (debootstrap names only the release, whose
 # packages a real Debian 12 has long replaced), from this machine's mirrors
-# shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
 debian_root_sources() { # root
   local r="$1" codename site security
   codename="$(sed -n 's/^VERSION_CODENAME=//p' "$r/etc/os-release")"
   site="$(debian_root_mirror)" || return 1
-  security="$(apt-get indextargets --format '$(SITE)' 'Label: Debian-Security' 2>/dev/null | sort -u | head -1)"
+  security="$(apt_mirror Debian-Security)"
   {
     echo "deb $site $codename main"
     echo "deb $site $codename-updates main"
