@@ -4,8 +4,7 @@
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
 add_executable(cell-dash-web src/app/main_web.cpp)
-target_link_libraries(cell-dash-web PRIVATE celldash raylib)
-target_link_libraries(cell-dash-web PRIVATE celldash_warnings)
+target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
   SUFFIX .js
@@ -42,15 +41,13 @@ if(CELLDASH_BENCH)
 
   add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
   target_include_directories(cell-dash-web-bench PRIVATE bench)
-  target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib)
-  target_link_libraries(cell-dash-web-bench PRIVATE celldash_warnings)
+  target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
 
   # The floor: the level-1 picture with each image loaded once, on the same
   # web raylib and the same pace
   add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp)
   target_include_directories(cell-dash-web-floor PRIVATE bench)
-  target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib)
-  target_link_libraries(cell-dash-web-floor PRIVATE celldash_warnings)
+  target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-floor bench-floor)
 endif()
