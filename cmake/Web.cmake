@@ -23,6 +23,24 @@ configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
 configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY)
 # The licence travels with the page into a portal's zip
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
+# Installable: the manifest with its home-screen icons (make-art draws them),
+# and the page's part that keeps the game for playing offline
+set(CELLDASH_PAGE_EXTRAS web/offline.js web/cell-dash.webmanifest web/icon-180.png web/icon-192.png
+  web/icon-512.png)
+foreach(extra IN LISTS CELLDASH_PAGE_EXTRAS)
+  get_filename_component(extra_name ${extra} NAME)
+  configure_file(${extra} ${CELLDASH_PAGE_DIR}/${extra_name} COPYONLY)
+endforeach()
+
+# The service worker, written once the game is linked: it names the build by
+# a hash of every file of the page folder, so it comes last
+add_custom_command(OUTPUT ${CELLDASH_PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CELLDASH_PAGE_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+    -P ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake
+  DEPENDS cell-dash-web ${PROJECT_SOURCE_DIR}/web/service-worker.js ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake
+    ${PROJECT_SOURCE_DIR}/web/index.html packaging/cell-dash.ico LICENSE ${CELLDASH_PAGE_EXTRAS} ${CELLDASH_PICTURES}
+  COMMENT "Writing the page's service worker for this build" VERBATIM)
+add_custom_target(cell-dash-web-worker ALL DEPENDS ${CELLDASH_PAGE_DIR}/service-worker.js)
 
 # The layout probe, with this target's C library and so its rand, run under
 # node by the browser tests
@@ -37,6 +55,7 @@ if(CELLDASH_BENCH)
     target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
       "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
     configure_file(web/index.html ${CMAKE_BINARY_DIR}/${folder}/index.html COPYONLY)
+    configure_file(web/offline.js ${CMAKE_BINARY_DIR}/${folder}/offline.js COPYONLY)
   endfunction()
 
   add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)

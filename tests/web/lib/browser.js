@@ -41,7 +41,8 @@ function chromiumOnly(reason) {
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon" };
+  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon", ".png": "image/png",
+  ".webmanifest": "application/manifest+json" };
 
 // How a file can go wrong on its way, by the file's name in options.faults:
 // "missing" (404), "short" (cut on the server: half of it, with that length
