@@ -164,3 +164,24 @@ build_once() { # NAME WHAT SRC BUILD PREFIX [CMAKE ARGS...]
   fi
   echo "$(basename "$0"): using $what, in ${prefix#"${root:-}/"}"
 }
+
+# Prints the build folder that CMakePresets.json (in the repository's ROOT) gives the configure
+# preset NAME, such as ROOT/build/web for web; fails for a preset it does not name
+build_dir() { # ROOT NAME
+  local dir
+  dir="$(awk -v want="$2" '
+    /"name":/ { name = $0; sub(/.*"name": *"/, "", name); sub(/".*/, "", name) }
+    /"binaryDir":/ && name == want { dir = $0; sub(/.*"binaryDir": *"/, "", dir); sub(/".*/, "", dir); print dir; exit }
+  ' "$1/CMakePresets.json")"
+  [[ -n "$dir" ]] || {
+    echo "$(basename "$0"): CMakePresets.json names no build folder for the preset $2" >&2
+    return 1
+  }
+  echo "${dir//\$\{sourceDir\}/$1}"
+}
+
+# Prints the folder under the build root where ./test, scripts/release and scripts/bare-debian
+# keep their logs
+logs_dir() { # ROOT
+  echo "$1/build/logs"
+}
