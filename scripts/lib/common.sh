@@ -146,6 +146,9 @@ build_once() { # NAME WHAT SRC BUILD PREFIX [CMAKE ARGS...]
   shift 5
   local stamp="$prefix/built/$name" log="$build.log" said
   said="$(printf '%s\n' "$what" "$@")"
+  # Worktrees of one clone share .deps: a path into the tree that builds (its
+  # toolchain file, say) does not make the build another one
+  [[ -z "${root:-}" ]] || said="${said//"$root"/ROOT}"
   if [[ "$(cat "$stamp" 2>/dev/null)" != "$said" ]]; then
     echo "$(basename "$0"): building $what"
     rm -rf "$build" "$stamp"
