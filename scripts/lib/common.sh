@@ -188,3 +188,13 @@ build_dir() { # ROOT NAME
 logs_dir() { # ROOT
   echo "$1/build/logs"
 }
+
+# Installs the node packages of FOLDER's lockfile into FOLDER/node_modules (npm ci), which wipes
+# and reinstalls them: only when the lockfile changed since the last install
+npm_ci_once() { # FOLDER WHAT
+  local folder="$1"
+  cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return 0
+  echo "$(basename "$0"): installing $2 (npm ci in ${folder#"${root:-}/"})"
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+}
