@@ -13,6 +13,7 @@
 // screenshot is ready and when the game ends.
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/gamepad_edge.h"
 #include "app/held_releases.h"
 #include "app/start_up.h"
 
@@ -89,6 +90,7 @@ void frame() {
     // the pass, like the game's own keys, and the frame saved after it
     bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
     screenshotAsked = false;
+    gamepadsBeforePass();
     framePass();
     // The pass has seen every press so far: the releases that waited for it follow
     heldKeys.passRan(releaseKey);
@@ -112,6 +114,7 @@ int main() {
         emscripten_run_script("Module.gameFailed()");
         return 1;
     }
+    joinGamepads();
     standInFrontOfRaylib();
     emscripten_set_main_loop(frame, 0, false);
     return 0;
