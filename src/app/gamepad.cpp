@@ -36,8 +36,8 @@ unsigned stickWalk(float x, float y) {
 }
 
 unsigned dpadWalk(const PadState& pads) {
-    return (pads.dpadUp ? upBit : 0) | (pads.dpadDown ? downBit : 0) | (pads.dpadLeft ? leftBit : 0) |
-           (pads.dpadRight ? rightBit : 0);
+    return (pads.dpadUp ? upBit : 0) | (pads.dpadDown ? downBit : 0) |
+           (pads.dpadLeft ? leftBit : 0) | (pads.dpadRight ? rightBit : 0);
 }
 
 // The button the screen now showing offers a click on, or none in play

@@ -41,10 +41,10 @@ class Gamepads {
     void beforePass(const PadState& pads, const GameInput& into);
 
   private:
-    unsigned keysDown = 0;        // a bit for each of the pads' keys they hold down
-    bool clicking = false;        // the left button is down for the last pass's click
-    bool southWasDown = false;    // the pads' buttons one pass ago, for their presses
+    unsigned keysDown = 0;     // a bit for each of the pads' keys they hold down
+    bool clicking = false;     // the left button is down for the last pass's click
+    bool southWasDown = false; // the pads' buttons one pass ago, for their presses
     bool startWasDown = false;
-    bool southClicked = false;    // south's press clicked a button: no E until it is let go
+    bool southClicked = false; // south's press clicked a button: no E until it is let go
     void holdKeys(unsigned wanted, const GameInput& into);
 };

@@ -19,7 +19,8 @@ void pointer(Vector2 at) {
 }
 
 void leftButton(bool down) {
-    raylibButton(glfwGetCurrentContext(), GLFW_MOUSE_BUTTON_LEFT, down ? GLFW_PRESS : GLFW_RELEASE, 0);
+    raylibButton(glfwGetCurrentContext(), GLFW_MOUSE_BUTTON_LEFT, down ? GLFW_PRESS : GLFW_RELEASE,
+                 0);
 }
 
 constexpr GameInput raylibInput{key, pointer, leftButton};

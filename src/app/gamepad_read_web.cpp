@@ -54,8 +54,8 @@ PadState readPads() {
     const int count = emscripten_get_num_gamepads();
     for (int index = 0; index < count; ++index) {
         EmscriptenGamepadEvent pad{};
-        if (emscripten_get_gamepad_status(index, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected &&
-            std::strcmp(pad.mapping, "standard") == 0)
+        if (emscripten_get_gamepad_status(index, &pad) == EMSCRIPTEN_RESULT_SUCCESS &&
+            pad.connected && std::strcmp(pad.mapping, "standard") == 0)
             addPad(pads, fromBrowser(pad));
     }
     return pads;

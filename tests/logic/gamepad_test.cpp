@@ -102,15 +102,26 @@ TEST_F(GamepadTest, StickWalksInEightDirectionsOnlyPastHalfItsTravel) {
         float x, y;
         float dx, dy;
     } cases[] = {
-        {0, 0, 0, 0},          {0.3f, 0, 0, 0},         {0.5f, 0, 0, 0},
-        {0, -0.5f, 0, 0},      {0.51f, 0, 3, 0},        {0.9f, 0, 3, 0},
-        {-0.9f, 0, -3, 0},     {0, -0.9f, 0, -3},       {0, 0.9f, 0, 3},
+        {0, 0, 0, 0},
+        {0.3f, 0, 0, 0},
+        {0.5f, 0, 0, 0},
+        {0, -0.5f, 0, 0},
+        {0.51f, 0, 3, 0},
+        {0.9f, 0, 3, 0},
+        {-0.9f, 0, -3, 0},
+        {0, -0.9f, 0, -3},
+        {0, 0.9f, 0, 3},
         // Half the travel counts along the stick's slant, not along each axis
-        {0.4f, 0.4f, 2, 3},    {-0.7f, -0.7f, -2, -3},  {0.7f, -0.7f, 2, -3},
+        {0.4f, 0.4f, 2, 3},
+        {-0.7f, -0.7f, -2, -3},
+        {0.7f, -0.7f, 2, -3},
         {-0.3f, 0.3f, 0, 0},
         // Each direction takes the 45 degrees around it
-        {0.9f, 0.35f, 3, 0},   {0.9f, 0.4f, 2, 3},      {-0.35f, 0.9f, 0, 3},
-        {-0.4f, 0.9f, -2, 3},  {-1, -0.3f, -3, 0},
+        {0.9f, 0.35f, 3, 0},
+        {0.9f, 0.4f, 2, 3},
+        {-0.35f, 0.9f, 0, 3},
+        {-0.4f, 0.9f, -2, 3},
+        {-1, -0.3f, -3, 0},
     };
     for (const auto& c : cases) {
         const Vector2 moved = step(stick(c.x, c.y));
@@ -124,11 +135,15 @@ TEST_F(GamepadTest, DpadWalksAsTheArrowKeys) {
         PadState pads;
         float dx, dy;
     } cases[] = {
-        {dpad(false, false, false, true), 3, 0},  {dpad(false, false, true, false), -3, 0},
-        {dpad(true, false, false, false), 0, -3}, {dpad(false, true, false, false), 0, 3},
-        {dpad(true, false, true, false), -2, -3}, {dpad(false, true, false, true), 2, 3},
+        {dpad(false, false, false, true), 3, 0},
+        {dpad(false, false, true, false), -3, 0},
+        {dpad(true, false, false, false), 0, -3},
+        {dpad(false, true, false, false), 0, 3},
+        {dpad(true, false, true, false), -2, -3},
+        {dpad(false, true, false, true), 2, 3},
         // Opposite directions cancel out, as opposite keys do
-        {dpad(false, false, true, true), 0, 0},   {dpad(true, true, false, false), 0, 0},
+        {dpad(false, false, true, true), 0, 0},
+        {dpad(true, true, false, false), 0, 0},
     };
     for (const auto& c : cases) {
         const Vector2 moved = step(c.pads);
@@ -186,7 +201,10 @@ TEST_F(GamepadTest, WestOrTheRightTriggerPastHalfHoldsP) {
         bool west;
         float trigger;
         bool freezes;
-    } cases[] = {{true, 0, true}, {false, 0.9f, true}, {false, 0.5f, false}, {false, 0.3f, false},
+    } cases[] = {{true, 0, true},
+                 {false, 0.9f, true},
+                 {false, 0.5f, false},
+                 {false, 0.3f, false},
                  {false, 0, false}};
     gameStarted = true;
     for (const auto& c : cases) {
