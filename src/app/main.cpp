@@ -15,6 +15,8 @@ int main() {
         reportStartFailure();
         return 1;
     }
+    // Before anything else stands in front of raylib's input callbacks, so
+    // that the pads press raylib's own, in game pixels
     joinGamepads();
     // EndDrawing waits out the rest of each pass's 1/60 s
     SetTargetFPS(framesPerSecond);

@@ -51,7 +51,8 @@ class Gamepad : public ::testing::Test {
         std::filesystem::rename(script.string() + ".new", script);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (long done = 0; done != serial;) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game never let go of: " << pad;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the game never let go of: " << pad;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::ifstream(script.string() + ".done") >> done;
         }
