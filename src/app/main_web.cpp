@@ -10,8 +10,8 @@
 // and a press and release that both come between two passes still count (the
 // page, web/index.html, hands over keys by their place on the keyboard and
 // turns taps into clicks); gamepads, read before each pass, press raylib's
-// own callbacks (app/gamepad_edge.h). The page also hears through the hooks below when a
-// screenshot is ready and when the game ends.
+// own callbacks (app/gamepad_edge.h). The page also hears through the hooks
+// below when a screenshot is ready and when the game ends.
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
