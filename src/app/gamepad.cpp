@@ -76,8 +76,9 @@ void addPad(PadState& pads, const PadState& pad) {
 }
 
 void Gamepads::beforePass(const PadState& pads, const GameInput& into) {
-    // A click's button goes up in the pass after the one that saw it go down:
-    // a press then comes again only with the next press of the pad's button
+    // A click's button goes up in the pass after the one that saw it go down.
+    // raylib counts a press only where the button was up in the pass before,
+    // so a pad's press in that pass makes no click
     const bool buttonWasDown = clicking;
     if (clicking) {
         into.leftButton(false);
