@@ -21,11 +21,11 @@ const HINT_BAND = { x: 0, y: 0, width: 700, height: 40 };
 const SCORE_BAND = { x: 0, y: 500, width: 960, height: 40 };
 const TITLE_WORDS = { x: 290, y: 40, width: 300, height: 150 };
 
-// Runs in the page before its own script. The pad is unplugged until a case
-// first holds it, as a pad plugged in after the start; window.testPad.hold
-// holds its buttons and axes for exactly that many game passes and tells the
-// pass count at which it lets go by itself (window.passes counts each pass,
-// and the game reads its pads before the pass draws)
+// Runs in the page once the game runs, as a pad plugged in after the start;
+// it stays unplugged until a case first holds it. window.testPad.hold holds
+// its buttons and axes for exactly that many game passes and tells the pass
+// count at which it lets go by itself (window.passes counts each pass, and the
+// game reads its pads before the pass draws)
 function padStandIn() {
   const rest = { buttons: [], axes: [] };
   let held = rest, until = 0, plugged = false, mapping = "standard";
@@ -73,14 +73,20 @@ function assertBands(shot, expected, what) {
 
 const shared = sharedBrowser();
 
+async function withPad() {
+  const game = await Game.open(shared.browser, shared.server.url, { start: START });
+  await game.page.evaluate(padStandIn);
+  return game;
+}
+
 async function playing() {
-  const game = await Game.open(shared.browser, shared.server.url, { start: START, beforePage: [padStandIn] });
+  const game = await withPad();
   await holdPad(game, { buttons: [SOUTH] }, 3);
   return game;
 }
 
 test("A on a pad plugged in after the start clicks Play; a pad of no standard layout does nothing", async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { start: START, beforePage: [padStandIn] });
+  const game = await withPad();
   await holdPad(game, { buttons: [SOUTH] }, 3, "");
   assert.ok(countColour(await game.screenshot(), RED, TITLE_WORDS) > 1000, "a pad of unknown layout clicked Play");
   await holdPad(game, { buttons: [SOUTH] }, 3);

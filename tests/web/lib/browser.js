@@ -147,8 +147,7 @@ class Game {
   // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
   // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
   // isMobile), removeFiles (paths in the game's file system, gone before main
-  // runs), waitForGame (false: return once the page has loaded), beforePage
-  // (functions that run in the page before its own script: stand-ins for devices)
+  // runs), waitForGame (false: return once the page has loaded)
   static async open(browser, url, options = {}) {
     // Downloads land in a folder of this page's own, which goes with it
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
@@ -167,7 +166,6 @@ class Game {
         window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
       }, options.removeFiles);
     }
-    for (const script of options.beforePage || []) await page.evaluateOnNewDocument(script);
     await page.goto(url);
     if (options.waitForGame !== false) await game.waitForGame();
     return game;
