@@ -10,17 +10,16 @@ const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { PNG } = require("pngjs");
-const { sharedBrowser, serve, Game, until, engine } = require("./lib/browser");
+const { sharedBrowser, serve, Game, until, defaultPageDir } = require("./lib/browser");
 const { bounded } = require("./lib/waiting");
 
 const shared = sharedBrowser();
-const pageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../build-web/web");
 const sourceDir = path.resolve(__dirname, "../..");
 
 // A copy of the built page folder to make new builds in
 function pageCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-offline-"));
-  fs.cpSync(pageDir, dir, { recursive: true });
+  fs.cpSync(defaultPageDir, dir, { recursive: true });
   return dir;
 }
 

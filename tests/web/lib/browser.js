@@ -380,4 +380,4 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until, chromiumArgs };
+module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until, chromiumArgs, defaultPageDir };
