@@ -122,6 +122,32 @@ test("the Fullscreen button shows only where the page can go fullscreen", async 
   }
 });
 
+test("the page registers its worker only after the game's first frame, not while it loads", async () => {
+  const game = await Game.open(shared.browser, "about:blank", { waitForGame: false });
+  try {
+    await game.page.evaluateOnNewDocument(() => {
+      let clears = 0; // the game's frames so far: each clears the canvas once
+      const clear = WebGLRenderingContext.prototype.clear;
+      WebGLRenderingContext.prototype.clear = function (bits) {
+        ++clears;
+        return clear.call(this, bits);
+      };
+      const register = ServiceWorkerContainer.prototype.register;
+      ServiceWorkerContainer.prototype.register = function (...args) {
+        window.registeredAfter = { clears };
+        return register.apply(this, args);
+      };
+    });
+    await game.page.goto(shared.server.url);
+    await game.waitForGame();
+    const { clears } = await until(() => game.page.evaluate(() => window.registeredAfter), 20000,
+      "the page did not register its worker");
+    assert.ok(clears >= 1, `registered after ${clears} game frames`);
+  } finally {
+    await game.close();
+  }
+});
+
 test("after one visit the game starts again with the network cut", async () => {
   const site = await serve();
   const game = await Game.open(shared.browser, site.url);
