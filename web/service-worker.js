@@ -82,15 +82,20 @@ async function recordPage(id, from) {
   if (id) await writeRecord(id, { from, at: Date.now(), seen: false }).catch(() => {});
 }
 
+// A page without a record (an engine that does not name the page it
+// answers) is pinned by its first file to the build that answers it
 async function readRecord(event) {
   const response = await (await caches.open(pagesCache)).match(recordUrl(event.clientId));
-  if (!response) return build;
+  if (!response) {
+    event.waitUntil(writeRecord(event.clientId, { from: build, at: Date.now(), seen: true }).catch(() => {}));
+    return build;
+  }
   const record = await response.json();
   if (!record.seen) event.waitUntil(writeRecord(event.clientId, { ...record, seen: true }).then(dropUnused));
   return record.from;
 }
 
-// The build a page came from; this worker's own for a page without a record
+// The build a page came from
 function buildOfPage(event) {
   if (!event.clientId) return Promise.resolve(build);
   if (!pageBuilds.has(event.clientId)) pageBuilds.set(event.clientId, readRecord(event));
