@@ -41,12 +41,16 @@ configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
 # The service worker, written once the game is linked: it names the build by
 # a hash of every file of the page folder, so it comes last
-list(TRANSFORM CELLDASH_PAGE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE CELLDASH_PAGE_SOURCE_PATHS)
+list(TRANSFORM CELLDASH_PAGE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/web/
+  OUTPUT_VARIABLE CELLDASH_PAGE_SOURCE_PATHS)
+set(CELLDASH_WORKER_TEMPLATE ${PROJECT_SOURCE_DIR}/web/service-worker.js)
+set(CELLDASH_WORKER_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake)
 add_custom_command(OUTPUT ${CELLDASH_PAGE_DIR}/service-worker.js
-  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CELLDASH_PAGE_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
-    -P ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake
-  DEPENDS cell-dash-web ${PROJECT_SOURCE_DIR}/web/service-worker.js ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake
-    ${CELLDASH_PAGE_SOURCE_PATHS} ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico ${PROJECT_SOURCE_DIR}/LICENSE
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CELLDASH_PAGE_DIR} -DTEMPLATE=${CELLDASH_WORKER_TEMPLATE}
+    -P ${CELLDASH_WORKER_SCRIPT}
+  DEPENDS cell-dash-web ${CELLDASH_WORKER_TEMPLATE} ${CELLDASH_WORKER_SCRIPT}
+    ${CELLDASH_PAGE_SOURCE_PATHS} ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico
+    ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Writing the page's service worker for this build" VERBATIM)
 add_custom_target(cell-dash-web-worker ALL DEPENDS ${CELLDASH_PAGE_DIR}/service-worker.js)
 # Every file a server or a portal gets, one a line, for scripts/web's zip
