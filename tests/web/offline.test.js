@@ -23,6 +23,21 @@ function pageCopy() {
   return dir;
 }
 
+// A server of a page folder that hands out its files byte for byte: the
+// worker refuses any file that is not the build's, so a server that changes
+// the page on its way (with a script of the tests' own, say) keeps it away
+async function serveAsBuilt(dir = defaultPageDir) {
+  const site = await serve(dir);
+  for (const name of ["index.html", "cell-dash.js"]) {
+    const served = Buffer.from(await (await fetch(site.url + name)).arrayBuffer());
+    if (!served.equals(fs.readFileSync(path.join(dir, name)))) {
+      await site.close();
+      throw new Error(`the test server changed ${name} on its way: the worker keeps only the build's own files`);
+    }
+  }
+  return site;
+}
+
 // A new build of the copy, as the build makes one: its page and its script
 // changed, each saying it is build 2, and its worker written anew
 function newBuild(dir) {
@@ -149,7 +164,7 @@ test("the page registers its worker only after the game's first frame, not while
 });
 
 test("after one visit the game starts again with the network cut", async () => {
-  const site = await serve();
+  const site = await serveAsBuilt();
   const game = await Game.open(shared.browser, site.url);
   let closed = false;
   try {
@@ -170,7 +185,7 @@ test("after one visit the game starts again with the network cut", async () => {
 
 test("a new build reaches the page whole once the site has it whole, never mixed with the old one", async () => {
   const dir = pageCopy();
-  const site = await serve(dir);
+  const site = await serveAsBuilt(dir);
   const game = await Game.open(shared.browser, site.url);
   try {
     await workerActive(game);
