@@ -124,12 +124,9 @@ test("the Fullscreen button shows only where the page can go fullscreen", async 
   // iPhones have no element fullscreen: there fullscreenEnabled is false or missing
   const cases = [{ enabled: "false", shown: false }, { enabled: "undefined", shown: false }, { enabled: "true", shown: true }];
   for (const { enabled, shown } of cases) {
-    const game = await Game.open(shared.browser, "about:blank", { waitForGame: false });
+    const game = await Game.open(shared.browser, shared.server.url, { script:
+      `Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => ${enabled}, configurable: true });` });
     try {
-      await game.page.evaluateOnNewDocument(`Object.defineProperty(Document.prototype, "fullscreenEnabled",
-        { get: () => ${enabled}, configurable: true })`);
-      await game.page.goto(shared.server.url);
-      await game.waitForGame();
       assert.equal(await game.visible("#fullscreen"), shown, `fullscreenEnabled ${enabled}`);
     } finally {
       await game.close();
@@ -138,23 +135,22 @@ test("the Fullscreen button shows only where the page can go fullscreen", async 
 });
 
 test("the page registers its worker only after the game's first frame, not while it loads", async () => {
-  const game = await Game.open(shared.browser, "about:blank", { waitForGame: false });
+  // The game's frames so far, each of which clears the canvas once, when the page registers
+  const script = `{
+    let clears = 0;
+    const clear = WebGLRenderingContext.prototype.clear;
+    WebGLRenderingContext.prototype.clear = function (bits) {
+      ++clears;
+      return clear.call(this, bits);
+    };
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function (...args) {
+      window.registeredAfter = { clears };
+      return register.apply(this, args);
+    };
+  }`;
+  const game = await Game.open(shared.browser, shared.server.url, { script });
   try {
-    await game.page.evaluateOnNewDocument(() => {
-      let clears = 0; // the game's frames so far: each clears the canvas once
-      const clear = WebGLRenderingContext.prototype.clear;
-      WebGLRenderingContext.prototype.clear = function (bits) {
-        ++clears;
-        return clear.call(this, bits);
-      };
-      const register = ServiceWorkerContainer.prototype.register;
-      ServiceWorkerContainer.prototype.register = function (...args) {
-        window.registeredAfter = { clears };
-        return register.apply(this, args);
-      };
-    });
-    await game.page.goto(shared.server.url);
-    await game.waitForGame();
     const { clears } = await until(() => game.page.evaluate(() => window.registeredAfter), 20000,
       "the page did not register its worker");
     assert.ok(clears >= 1, `registered after ${clears} game frames`);

@@ -149,7 +149,8 @@ class Game {
   // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
   // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
   // isMobile), removeFiles (paths in the game's file system, gone before main
-  // runs), waitForGame (false: return once the page has loaded)
+  // runs), script (JavaScript run in the page ahead of its own scripts),
+  // waitForGame (false: return once the page has loaded)
   static async open(browser, url, options = {}) {
     // Downloads land in a folder of this page's own, which goes with it
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
@@ -163,6 +164,7 @@ class Game {
       const ms = Date.parse(options.start.replace(" ", "T") + "Z");
       await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, ms);
     }
+    if (options.script) await page.evaluateOnNewDocument(options.script);
     if (options.removeFiles) {
       await page.evaluateOnNewDocument((paths) => {
         window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
