@@ -27,7 +27,7 @@ function pageCopy() {
 // worker refuses any file that is not the build's, so a server that changes
 // the page on its way (with a script of the tests' own, say) keeps it away
 async function serveAsBuilt(dir = defaultPageDir) {
-  const site = await serve(dir);
+  const site = await serve(dir, { asBuilt: true });
   for (const name of ["index.html", "cell-dash.js"]) {
     const served = Buffer.from(await (await fetch(site.url + name)).arrayBuffer());
     if (!served.equals(fs.readFileSync(path.join(dir, name)))) {
@@ -227,8 +227,7 @@ test("in another site's frame the page keeps nothing for offline", async () => {
   const site = await serve(undefined, { pages: { "portal.html": page } });
   const game = await Game.open(shared.browser, site.otherSite + "portal.html", { waitForGame: false });
   try {
-    const frame = await until(() => game.page.frames().find((f) => f.url().startsWith(shared.server.url)),
-      20000, "no game frame");
+    const frame = await game.frame(shared.server.url);
     await frame.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, { timeout: 60000 });
     // Well past the frame after the first, where the page registers on its own site
     await frame.evaluate(() => new Promise((resolve) => {

@@ -69,7 +69,10 @@ async function sendFault(res, fault, body, type) {
 // A static server of a page folder on a free port of 127.0.0.1. A file
 // named by holdHalf(name) is sent half, the rest once release() is called;
 // options.faults breaks files as sendFault says, and options.pages adds pages
-// of their own ({ name: html })
+// of their own ({ name: html }). Every other file goes out byte for byte as
+// the build wrote it; options.asBuilt (the offline cases', whose worker
+// refuses any other bytes) says that this must stay so whatever the server
+// comes to add to pages for other cases
 async function serve(pageDir = defaultPageDir, options = {}) {
   const faults = options.faults || {}, pages = options.pages || {};
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
@@ -352,6 +355,12 @@ class Game {
     await this.frames(3);
     const frames = await this.page.evaluate(() => window.inputFrames);
     return frames.length >= 2 && frames.every((f) => f === frames[0]);
+  }
+
+  // The page's frame whose document came from this address, once there is one
+  async frame(urlStart, ms = 20000) {
+    return until(() => this.page.frames().find((f) => f.url().startsWith(urlStart)), ms,
+      `no frame from ${urlStart}`);
   }
 
   async text(selector) {
