@@ -4,6 +4,7 @@
 # names the launcher, and a launcher that runs the game from a per-user folder
 # in which resources/ is found and screenshots can be written.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 build="$1"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 tmp="$(mktemp -d)"
@@ -52,7 +53,7 @@ run_launcher "$tmp/prefix"
 
 # ---------------------------------------------------------------- cpack -G DEB
 (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/deb" >/dev/null)
-deb="$(find "$tmp/deb" -maxdepth 1 -name 'cell-dash_*.deb' | head -1)"
+deb="$(find "$tmp/deb" -maxdepth 1 -name 'cell-dash_*.deb' | first_lines)"
 [[ -n "$deb" ]] || fail "cpack made no package"
 [[ "$(dpkg-deb -f "$deb" Package)" == cell-dash ]] || fail "package name"
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libc6* ]] || fail "package declares no dependencies"
