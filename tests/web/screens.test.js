@@ -80,6 +80,44 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
   }
 });
 
+// The scale rule at each device pixel ratio, at page sizes where whole
+// multiples fit and where the rule's branches part: under two device pixels
+// per CSS pixel the largest whole number of device pixels per game pixel, from
+// two on the whole page, and below one device pixel per game pixel the
+// picture shrunk to fit (and smoothed)
+test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async () => {
+  const cases = [
+    { dpr: 1, page: [1000, 600], canvas: 960 },
+    { dpr: 1, page: [1920, 1080], canvas: 1920 },
+    { dpr: 1, page: [1919, 1080], canvas: 960 },
+    { dpr: 1, page: [959, 600], canvas: 959, shrunk: true },
+    { dpr: 1.25, page: [1000, 600], canvas: 768 },
+    { dpr: 1.25, page: [1600, 900], canvas: 1536 },
+    { dpr: 1.25, page: [767, 600], canvas: 767, shrunk: true },
+    { dpr: 1.5, page: [1000, 600], canvas: 640 },
+    { dpr: 1.5, page: [1500, 850], canvas: 1280 },
+    { dpr: 1.5, page: [1920, 1080], canvas: 1920 },
+    { dpr: 1.5, page: [639, 600], canvas: 639, shrunk: true },
+    { dpr: 2, page: [1000, 600], canvas: 1000 },
+    { dpr: 2, page: [1920, 1080], canvas: 1920 },
+    { dpr: 2, page: [900, 700], canvas: 900 },
+    { dpr: 3, page: [1000, 600], canvas: 1000 },
+    { dpr: 3, page: [1280, 720], canvas: 1280 },
+  ];
+  for (const { dpr, page: [width, height], canvas, shrunk = false } of cases) {
+    const what = `${width} x ${height} at ${dpr * 100} %`;
+    // The page places the canvas before the game's files have come
+    const game = await Game.open(shared.browser, shared.server.url,
+      { viewport: { width, height, deviceScaleFactor: dpr }, waitForGame: false });
+    const box = await game.canvasBox();
+    const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
+    await game.close();
+    assert.ok(Math.abs(box.width - canvas) < 0.02 && Math.abs(box.height - canvas * 540 / 960) < 0.02,
+      `${what}: canvas ${box.width} x ${box.height}, not ${canvas} wide`);
+    assert.equal(rendering, shrunk ? "auto" : "pixelated", `${what}: image rendering`);
+  }
+});
+
 test("where the page has no room the controls line lies over its edge and fades while the game is played", async () => {
   const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1920, height: 1080 } });
   const line = () => game.page.$eval("#controls", (c) => ({ over: c.classList.contains("over"),
