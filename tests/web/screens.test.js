@@ -151,6 +151,79 @@ test("Fullscreen fits the canvas to the screen by the same rule, and the Escape 
   await game.close();
 });
 
+// Escape in each state of the page. The Escape that leaves fullscreen may
+// reach the page only once fullscreen is gone (the browser takes the key
+// down itself), and a second one may follow at once: the page's own Escape,
+// sent just as fullscreen goes, stands for both, and the same sent a while
+// after for one the player means
+const escapes = {
+  async real(game) {
+    await game.tap("Escape");
+  },
+  // keyCode is what the game reads
+  async onLeaving(game, ms) {
+    await game.page.evaluate((delay) => {
+      document.addEventListener("fullscreenchange", () => setTimeout(() => {
+        for (const type of ["keydown", "keyup"]) {
+          const e = new KeyboardEvent(type, { code: "Escape", key: "Escape", bubbles: true });
+          Object.defineProperty(e, "keyCode", { value: 27 });
+          window.dispatchEvent(e);
+        }
+      }, delay), { once: true });
+    }, ms);
+    await game.page.click("#fullscreen");
+  },
+};
+
+test("Escape leaves fullscreen, or else ends the game, in each state of the page", async () => {
+  const cases = [
+    { state: "playing", escape: escapes.real, ends: true },
+    { state: "fullscreen", fullscreen: true, escape: escapes.real, ends: false },
+    { state: "just after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 0), ends: false },
+    { state: "a while after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 600), ends: true },
+    { state: "a notice up", notice: true, escape: escapes.real },
+    { state: "a notice up in fullscreen", fullscreen: true, notice: true, escape: escapes.real },
+  ];
+  for (const { state, fullscreen, notice, escape, ends } of cases) {
+    const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
+    const waitFor = (condition, what) => game.page.waitForFunction(condition, { timeout: 20000 })
+      .catch((e) => assert.fail(`${state}: ${what} (${e.message})`));
+    const isFullscreen = () => game.page.evaluate(() => document.fullscreenElement !== null);
+    // The keyboard is the game's, as once the player clicked it
+    await game.page.focus("#canvas");
+    if (fullscreen) {
+      await game.page.click("#fullscreen");
+      await waitFor(() => document.fullscreenElement !== null, "no fullscreen");
+      // A while, as a player stays: longer than the page hears an Escape as
+      // the one that left fullscreen
+      await new Promise((r) => setTimeout(r, 600));
+    }
+    if (notice) {
+      await game.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+      await waitFor(() => document.querySelector("#notice.shown"), "no notice");
+    }
+    // A reload would start the page anew: this mark would be gone
+    await game.page.evaluate(() => (window.samePage = true));
+    const before = await game.text("#notice-text");
+    await escape(game);
+    await waitFor(() => document.fullscreenElement === null, "fullscreen stayed");
+    if (ends) {
+      await waitFor(() => document.querySelector("#notice.shown"), "the game did not end");
+      assert.match(await game.text("#notice-text"), /ended/, state);
+    } else if (notice) {
+      await game.frames(30);
+      assert.equal(await game.text("#notice-text"), before, `${state}: the notice changed`);
+    } else {
+      await game.frames(30);
+      assert.equal(await game.visible("#notice"), false, `${state}: the game ended`);
+    }
+    assert.equal(await isFullscreen(), false, `${state}: still fullscreen`);
+    assert.equal(await game.page.evaluate(() => window.samePage), true, `${state}: the page started anew`);
+    assert.deepEqual(game.errors, [], state);
+    await game.close();
+  }
+});
+
 // ---------------------------------------------------------------- touch
 const LABELS = ["left", "right", "up", "down", "up-left", "up-right", "down-left", "down-right", "E", "P"];
 
