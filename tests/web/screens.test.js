@@ -368,3 +368,100 @@ test("on the phone E at the door opens level 2, and two fingers walk and freeze 
   assert.ok(Math.abs(walked[1].x - walked[0].x) >= 60, `the prisoner walked ${walked[1].x - walked[0].x} pixels`);
   await game.close();
 });
+
+// The key events that reach the page, as the game reads them: "+code:keyCode"
+// for a key down, "-code:keyCode" for a key up
+async function recordKeys(game) {
+  await game.page.evaluate(() => {
+    window.keyEvents = [];
+    for (const type of ["keydown", "keyup"]) {
+      window.addEventListener(type, (e) => window.keyEvents.push(`${type === "keydown" ? "+" : "-"}${e.code}:${e.keyCode}`));
+    }
+  });
+  return async () => {
+    await game.frames(2);
+    return game.page.evaluate(() => window.keyEvents.splice(0));
+  };
+}
+
+test("each of the pad's eight directions, E and P press the game's own keys while the finger is down", touchScreen, async () => {
+  const cases = [
+    { label: "up", keys: ["ArrowUp:38"] },
+    { label: "down", keys: ["ArrowDown:40"] },
+    { label: "left", keys: ["ArrowLeft:37"] },
+    { label: "right", keys: ["ArrowRight:39"] },
+    { label: "up-left", keys: ["ArrowUp:38", "ArrowLeft:37"] },
+    { label: "up-right", keys: ["ArrowUp:38", "ArrowRight:39"] },
+    { label: "down-left", keys: ["ArrowDown:40", "ArrowLeft:37"] },
+    { label: "down-right", keys: ["ArrowDown:40", "ArrowRight:39"] },
+    { label: "E", keys: ["KeyE:69"] },
+    { label: "P", keys: ["KeyP:80"] },
+  ];
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+  const keys = await recordKeys(game);
+  for (const { label, keys: wanted } of cases) {
+    const at = await centre(game, label);
+    const finger = await game.page.touchscreen.touchStart(at.x, at.y);
+    assert.deepEqual((await keys()).sort(), wanted.map((k) => "+" + k).sort(), `${label}: pressed`);
+    await finger.end();
+    assert.deepEqual((await keys()).sort(), wanted.map((k) => "-" + k).sort(), `${label}: let go`);
+  }
+  await game.close();
+});
+
+test("a thumb slides over the pad, and a key that two fingers hold stays down until both let go", touchScreen, async () => {
+  // Each step: a finger (0 or 1) down on, moved onto or lifted from a control,
+  // and the key events it brings
+  const cases = [
+    { what: "a slide from up over up-left to left", steps: [
+      ["down", 0, "up", ["+ArrowUp:38"]],
+      ["move", 0, "up-left", ["+ArrowLeft:37"]],
+      ["move", 0, "left", ["-ArrowUp:38"]],
+      ["lift", 0, null, ["-ArrowLeft:37"]]] },
+    { what: "a slide from right off the pad", steps: [
+      ["down", 0, "right", ["+ArrowRight:39"]],
+      ["move", 0, "canvas", []],
+      ["lift", 0, null, ["-ArrowRight:39"]]] },
+    { what: "up held by one finger, up-left by another", steps: [
+      ["down", 0, "up", ["+ArrowUp:38"]],
+      ["down", 1, "up-left", ["+ArrowLeft:37"]],
+      ["lift", 1, null, ["-ArrowLeft:37"]],
+      ["lift", 0, null, ["-ArrowUp:38"]]] },
+    { what: "P held while a finger walks", steps: [
+      ["down", 0, "P", ["+KeyP:80"]],
+      ["down", 1, "down", ["+ArrowDown:40"]],
+      ["move", 1, "down-right", ["+ArrowRight:39"]],
+      ["lift", 0, null, ["-KeyP:80"]],
+      ["lift", 1, null, ["-ArrowDown:40", "-ArrowRight:39"]]] },
+  ];
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+  const keys = await recordKeys(game);
+  for (const { what, steps } of cases) {
+    const fingers = [];
+    for (const [action, finger, label, events] of steps) {
+      const at = label === "canvas" ? { x: 400, y: 150 } : label && (await centre(game, label));
+      if (action === "down") fingers[finger] = await game.page.touchscreen.touchStart(at.x, at.y);
+      else if (action === "move") await fingers[finger].move(at.x, at.y);
+      else await fingers[finger].end();
+      assert.deepEqual((await keys()).sort(), [...events].sort(), `${what}: ${action} ${label || ""}`);
+    }
+  }
+  await game.close();
+});
+
+test("on the phone a second tap works as the first: a tap beside Play, then one on it, starts the game", touchScreen, async () => {
+  const game = await Game.open(shared.browser, shared.server.url, { start: START, viewport: PHONE });
+  const box = await game.canvasBox();
+  const scale = box.width / 960;
+  const tap = async (x, y) => {
+    const finger = await game.page.touchscreen.touchStart(box.left + x * scale, box.top + y * scale);
+    await game.frames(2);
+    await finger.end();
+    await game.frames(3);
+  };
+  await tap(100, 100);
+  assert.ok(!started(await game.screenshot()), "a tap beside Play started the game");
+  await tap(480, 300);
+  assert.ok(started(await game.screenshot()), "the second tap, on Play, did not start the game");
+  await game.close();
+});
