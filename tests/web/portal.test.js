@@ -155,6 +155,23 @@ test("what the player types on the portal's page while the game loads stays ther
   }
 });
 
+test("a notice in the game's frame leaves the keyboard in the portal's search box", async () => {
+  const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 });
+  try {
+    await frameRuns(frame);
+    await game.page.focus("#search");
+    await game.page.keyboard.type("cops");
+    await frame.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+    await frame.waitForSelector("#notice.shown", { timeout: 20000 });
+    await game.page.keyboard.type(" and robbers");
+    assert.equal(await game.page.$eval("#search", (e) => e.value), "cops and robbers");
+    assert.equal(await frame.evaluate(() => document.hasFocus()), false, "the game's frame took the focus");
+  } finally {
+    await game.close();
+    await site.close();
+  }
+});
+
 test("in a sandboxed frame the Screenshot button says the download may be refused", async () => {
   const cases = [
     // The browser refuses it, and the page says it may have
