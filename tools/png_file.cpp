@@ -55,8 +55,9 @@ void putChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
 // PNG's own numbers for its filters
 enum Filter : unsigned char { none, sub, up, average, paeth };
 constexpr Filter filters[] = {none, sub, up, average, paeth};
-constexpr RowFilter filterings[] = {RowFilter::none,    RowFilter::sub,   RowFilter::up,
-                                    RowFilter::average, RowFilter::paeth, RowFilter::smallestPerRow};
+constexpr RowFilter filterings[] = {RowFilter::none,  RowFilter::sub,
+                                    RowFilter::up,    RowFilter::average,
+                                    RowFilter::paeth, RowFilter::smallestPerRow};
 
 unsigned char paethPredictor(int left, int above, int aboveLeft) {
     const int p = left + above - aboveLeft;
@@ -75,11 +76,20 @@ Bytes filterRow(Filter filter, const unsigned char* row, const unsigned char* ab
         const int aboveLeft = i >= bytesPerPixel ? above[i - bytesPerPixel] : 0;
         int predicted = 0;
         switch (filter) {
-        case none: break;
-        case sub: predicted = left; break;
-        case up: predicted = above[i]; break;
-        case average: predicted = (left + above[i]) / 2; break;
-        case paeth: predicted = paethPredictor(left, above[i], aboveLeft); break;
+        case none:
+            break;
+        case sub:
+            predicted = left;
+            break;
+        case up:
+            predicted = above[i];
+            break;
+        case average:
+            predicted = (left + above[i]) / 2;
+            break;
+        case paeth:
+            predicted = paethPredictor(left, above[i], aboveLeft);
+            break;
         }
         out[static_cast<std::size_t>(i) + 1] = static_cast<unsigned char>(row[i] - predicted);
     }
@@ -103,7 +113,8 @@ Bytes filteredRows(const Image& image, RowFilter filtering) {
     const Bytes zeros(static_cast<std::size_t>(length), 0);
     Bytes out;
     for (int y = 0; y < image.height; ++y) {
-        const unsigned char* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(length);
+        const unsigned char* row =
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(length);
         const unsigned char* above = y > 0 ? row - length : zeros.data();
         Bytes best = filterRow(fixed, row, above, length);
         if (adaptive) {
@@ -134,7 +145,8 @@ Bytes pngFile(const Image& image, const Bytes& idat) {
     Bytes header;
     putBigEndian(header, static_cast<std::uint32_t>(image.width));
     putBigEndian(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {bitDepth, colourTypeRgba, 0, 0, 0}); // deflate, adaptive, no interlace
+    header.insert(header.end(),
+                  {bitDepth, colourTypeRgba, 0, 0, 0}); // deflate, adaptive, no interlace
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", idat);

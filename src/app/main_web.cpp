@@ -11,6 +11,7 @@
 // page, web/index.html, hands over keys by their place on the keyboard and
 // turns taps into clicks). The page also hears through the hooks below when a
 // screenshot is ready and when the game ends.
+#include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/held_releases.h"
@@ -108,6 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void requestScreenshot() {
 }
 
 int main() {
+    logToBrowserConsole();
     if (!startUp()) {
         emscripten_run_script("Module.gameFailed()");
         return 1;

@@ -45,13 +45,17 @@ class Fixture {
   private:
     static unsigned char byteAt(int band, int x, int y, int c, std::mt19937& noise) {
         switch (band) {
-        case 0: return static_cast<unsigned char>(noise());
-        case 1: return static_cast<unsigned char>(x * 9 + y * 5 + c * 60);
-        case 2: return static_cast<unsigned char>(200 + c);
+        case 0:
+            return static_cast<unsigned char>(noise());
+        case 1:
+            return static_cast<unsigned char>(x * 9 + y * 5 + c * 60);
+        case 2:
+            return static_cast<unsigned char>(200 + c);
         default:
             // Above 100 80 100 ..., this row 110 70 110 ...: left is half as
             // far from above-left as above is, on the other side
-            return static_cast<unsigned char>(y % 2 == 0 ? (x % 2 == 0 ? 100 : 80) : (x % 2 == 0 ? 110 : 70));
+            return static_cast<unsigned char>(y % 2 == 0 ? (x % 2 == 0 ? 100 : 80)
+                                                         : (x % 2 == 0 ? 110 : 70));
         }
     }
 
@@ -80,9 +84,9 @@ struct Filtering {
 };
 
 const Filtering filterings[] = {
-    {art::RowFilter::none, "none"},       {art::RowFilter::sub, "sub"},
-    {art::RowFilter::up, "up"},           {art::RowFilter::average, "average"},
-    {art::RowFilter::paeth, "paeth"},     {art::RowFilter::smallestPerRow, "smallestPerRow"},
+    {art::RowFilter::none, "none"},   {art::RowFilter::sub, "sub"},
+    {art::RowFilter::up, "up"},       {art::RowFilter::average, "average"},
+    {art::RowFilter::paeth, "paeth"}, {art::RowFilter::smallestPerRow, "smallestPerRow"},
 };
 
 void PrintTo(const Filtering& filtering, std::ostream* out) {
@@ -129,8 +133,9 @@ Image mixedRows() {
         unsigned char* row = pixels + 4 * width * y;
         const auto start = static_cast<int>(noise() % 256), step = static_cast<int>(noise() % 7);
         for (int i = 0; i < 4 * width; ++i) {
-            row[i] = static_cast<unsigned char>(y < height / 2 ? columns[static_cast<std::size_t>(i)] + 3 * y
-                                                               : start + step * (i / 4));
+            row[i] = static_cast<unsigned char>(y < height / 2
+                                                    ? columns[static_cast<std::size_t>(i)] + 3 * y
+                                                    : start + step * (i / 4));
         }
     }
     return image;

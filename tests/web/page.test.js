@@ -135,7 +135,27 @@ test("with the Play image missing the title shows its words alone and the invisi
   // The game screen's red score line
   assert.ok(countColour(playing, RED, { x: 40, y: 500, width: 200, height: 30 }) > 100);
   // raylib says which file it could not use
-  assert.ok(game.console.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), game.console.join("\n"));
+  const lines = game.console.flatMap((message) => message.split("\n"));
+  assert.ok(lines.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), lines.join("\n"));
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test("raylib's log reaches the console whole, the start-up's lines in one message", async () => {
+  const game = await Game.open(shared.browser, shared.server.url);
+  await game.frames(10);
+  const startUp = game.console.filter((message) => message.includes("Initializing raylib"));
+  assert.equal(startUp.length, 1, game.console.join("\n---\n").slice(0, 2000));
+  const lines = startUp[0].split("\n");
+  assert.deepEqual(lines.filter((line) => !/^(INFO|WARNING): /.test(line)), [], "lines as raylib writes them");
+  // Every picture the game loads while it starts (424 loads of the 14
+  // files), and every texture, raylib's own too, each once and in order
+  const files = lines.filter((line) => /^INFO: FILEIO: \[resources\/\w+\.png\] File loaded successfully$/.test(line));
+  assert.equal(files.length, 424);
+  const ids = lines.map((line) => line.match(/^INFO: TEXTURE: \[ID (\d+)\] Texture loaded successfully/))
+    .filter(Boolean).map((m) => Number(m[1]));
+  assert.ok(ids.length > files.length, `${ids.length} textures logged`);
+  assert.ok(ids.every((id, i) => i === 0 || id > ids[i - 1]), ids.join(" "));
   assert.deepEqual(game.errors, []);
   await game.close();
 });
