@@ -73,12 +73,32 @@ test("a loading bar shows while the files download and goes once the game runs",
   const release = shared.server.holdHalf("cell-dash.data");
   const game = await Game.open(shared.browser, shared.server.url, { waitForGame: false });
   const bar = () => game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
-  const midway = await until(async () => {
-    const b = await bar();
-    return b.value > 0.5 && b;
-  }, 20000, "the bar shows no progress");
-  assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
-  release();
+  try {
+    const midway = await until(async () => {
+      const b = await bar();
+      return b.value > 0.5 && b;
+    }, 20000, "the bar shows no progress");
+    assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
+    // As the player sees it on the black canvas: a track the height set in the
+    // page's style, the part still to come lit as well as the part done
+    const box = await game.page.$eval("#progress", (p) => {
+      const r = p.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: parseFloat(getComputedStyle(p).height) };
+    });
+    const margin = 8; // pixels of canvas above and below the bar in the picture
+    const shot = Picture.fromPng(Buffer.from(await game.page.screenshot({ encoding: "binary",
+      clip: { x: Math.round(box.x), y: Math.round(box.y) - margin, width: Math.round(box.width),
+        height: Math.round(box.height) + 2 * margin } })));
+    const column = (x) => Array.from({ length: shot.height }, (_, y) => shot.at(x, y));
+    const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0x30;
+    const toCome = column(Math.round(shot.width * 0.98)), done = column(Math.round(shot.width * 0.02));
+    assert.equal(toCome.filter(lit).length, box.height, `track: ${JSON.stringify(toCome)}`);
+    assert.equal(done.filter(lit).length, box.height, `fill: ${JSON.stringify(done)}`);
+    assert.ok(Math.min(...done[shot.height >> 1].slice(0, 3)) > Math.max(...toCome[shot.height >> 1].slice(0, 3)) + 0x40,
+      "the part done stands out from the part to come");
+  } finally {
+    release();
+  }
   await game.waitForGame();
   assert.equal((await bar()).shown, false);
   await game.close();
