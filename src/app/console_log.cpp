@@ -14,7 +14,7 @@ namespace {
 EM_JS(void, keepLogLine, (const char* line), {
     if (!Module.logLines) {
         Module.logLines = [];
-        queueMicrotask(() => {
+        queueMicrotask(() = > {
             console.log(Module.logLines.join("\n"));
             Module.logLines = null;
         });
@@ -24,13 +24,20 @@ EM_JS(void, keepLogLine, (const char* line), {
 
 const char* levelName(int level) {
     switch (level) {
-    case LOG_TRACE: return "TRACE: ";
-    case LOG_DEBUG: return "DEBUG: ";
-    case LOG_INFO: return "INFO: ";
-    case LOG_WARNING: return "WARNING: ";
-    case LOG_ERROR: return "ERROR: ";
-    case LOG_FATAL: return "FATAL: ";
-    default: return "";
+    case LOG_TRACE:
+        return "TRACE: ";
+    case LOG_DEBUG:
+        return "DEBUG: ";
+    case LOG_INFO:
+        return "INFO: ";
+    case LOG_WARNING:
+        return "WARNING: ";
+    case LOG_ERROR:
+        return "ERROR: ";
+    case LOG_FATAL:
+        return "FATAL: ";
+    default:
+        return "";
     }
 }
 

@@ -4,7 +4,9 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, launch, Game, until } = require("./lib/browser");
+const fs = require("node:fs");
+const path = require("node:path");
+const { sharedBrowser, launch, serve, Game, until } = require("./lib/browser");
 const { Picture, Scene, resource, mismatches, countColour, RAYWHITE, RED } = require("./lib/pictures");
 const { referenceText, WINDOW_TITLE } = require("./lib/native");
 
@@ -79,29 +81,49 @@ test("a loading bar shows while the files download and goes once the game runs",
       return b.value > 0.5 && b;
     }, 20000, "the bar shows no progress");
     assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
-    // As the player sees it on the black canvas: a track the height set in the
-    // page's style, the part still to come lit as well as the part done
-    const box = await game.page.$eval("#progress", (p) => {
-      const r = p.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: parseFloat(getComputedStyle(p).height) };
-    });
-    const margin = 8; // pixels of canvas above and below the bar in the picture
-    const shot = Picture.fromPng(Buffer.from(await game.page.screenshot({ encoding: "binary",
-      clip: { x: Math.round(box.x), y: Math.round(box.y) - margin, width: Math.round(box.width),
-        height: Math.round(box.height) + 2 * margin } })));
-    const column = (x) => Array.from({ length: shot.height }, (_, y) => shot.at(x, y));
-    const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0x30;
-    const toCome = column(Math.round(shot.width * 0.98)), done = column(Math.round(shot.width * 0.02));
-    assert.equal(toCome.filter(lit).length, box.height, `track: ${JSON.stringify(toCome)}`);
-    assert.equal(done.filter(lit).length, box.height, `fill: ${JSON.stringify(done)}`);
-    assert.ok(Math.min(...done[shot.height >> 1].slice(0, 3)) > Math.max(...toCome[shot.height >> 1].slice(0, 3)) + 0x40,
-      "the part done stands out from the part to come");
   } finally {
     release();
   }
   await game.waitForGame();
   assert.equal((await bar()).shown, false);
   await game.close();
+});
+
+test("the loading bar shows on the black canvas as high as the page sets it, the part to come lit too", async () => {
+  // The page with its bar at half and nothing loading. WebKit's WebDriver
+  // takes its picture at the page's next presentation, which an idle page
+  // never makes: a speck in the corner keeps changing
+  const speck = '<div id="speck" style="position:fixed;left:0;top:0;width:1px;height:1px"></div><script>' +
+    '(function f(t) { speck.style.background = Math.floor(t / 100) % 2 ? "#000" : "#010101"; ' +
+    "requestAnimationFrame(f); })(0);</script></body>";
+  const page = fs.readFileSync(path.join(process.env.CELLDASH_WEB_DIR, "index.html"), "utf8")
+    .replace(/<script src="loader\.js"><\/script>/, "").replace(/(<progress[^>]*) value="0"/, '$1 value="0.5"')
+    .replace("</body>", speck);
+  const server = await serve(process.env.CELLDASH_WEB_DIR, { pages: { "bar.html": page } });
+  const game = await Game.open(shared.browser, server.url + "bar.html", { waitForGame: false });
+  try {
+    const box = await game.page.$eval("#progress", (p) => {
+      const r = p.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: parseFloat(getComputedStyle(p).height), value: p.value };
+    });
+    assert.equal(box.value, 0.5, "the fixture's bar");
+    const margin = 8; // pixels of canvas above and below the bar in the picture
+    const shot = Picture.fromPng(Buffer.from(await game.page.screenshot({ encoding: "binary",
+      clip: { x: Math.round(box.x), y: Math.round(box.y) - margin, width: Math.round(box.width),
+        height: Math.round(box.height) + 2 * margin } })));
+    const column = (x) => Array.from({ length: shot.height }, (_, y) => shot.at(x, y));
+    const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0x30;
+    const toCome = column(Math.round(shot.width * 0.9)), done = column(Math.round(shot.width * 0.1));
+    assert.equal(toCome.filter(lit).length, box.height, `track: ${JSON.stringify(toCome)}`);
+    assert.equal(done.filter(lit).length, box.height, `fill: ${JSON.stringify(done)}`);
+    const middle = shot.height >> 1;
+    assert.ok(Math.min(...done[middle].slice(0, 3)) > Math.max(...toCome[middle].slice(0, 3)) + 0x40,
+      "the part done stands out from the part to come");
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+    await server.close();
+  }
 });
 
 test("F12 and the screenshot button each bring the picture as a download", async () => {
