@@ -253,7 +253,7 @@ async function walkers() {
   fs.writeFileSync(path.join(firefoxProfile, "user.js"),
     Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`).join("\n"));
   const miniBrowser = process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-  const withScreen = (w, x) => ({ ...w, pids: [w.pid, x.process.pid], close() {
+  const withScreen = (w, x) => ({ ...w, navigate: w.navigate, close() {
     w.close();
     x.process.kill("SIGKILL");
   } });

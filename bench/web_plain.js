@@ -82,6 +82,12 @@ async function collector() {
   const base = `http://127.0.0.1:${server.address().port}`;
   return {
     idle: (id) => `${base}/idle/${id}`,
+    // Drops what waits for a browser that was stopped
+    forget(id) {
+      waiting.delete(id);
+      next.delete(id);
+      reports.delete(id);
+    },
     // Sends walker id to the page and waits for its report
     navigate(id, pageUrl) {
       const url = `${pageUrl}${measuredName}?report=${encodeURIComponent(`${base}/report/${id}`)}` +
@@ -107,20 +113,42 @@ async function collector() {
 }
 
 // A browser started on its idle page: command and arguments, the address
-// last; its navigations go through the collector
+// last; its navigations go through the collector. A browser whose page never
+// reports (firefox on a loaded machine, now and then) is started anew and
+// the navigation tried again, once
 function walker(id, collect, command, args, env) {
-  const child = spawn(command, [...args, collect.idle(id)], { env: { ...process.env, ...env }, stdio: "ignore",
-    detached: true });
-  return {
-    id,
-    pid: child.pid,
-    navigate: (pageUrl) => collect.navigate(id, pageUrl),
-    close() {
-      try {
-        process.kill(-child.pid, "SIGKILL");
-      } catch { /* gone */ }
-    },
+  let child;
+  const start = () => {
+    child = spawn(command, [...args, collect.idle(id)], { env: { ...process.env, ...env }, stdio: "ignore",
+      detached: true });
   };
+  const stop = () => {
+    try {
+      process.kill(-child.pid, "SIGKILL");
+    } catch { /* gone */ }
+  };
+  start();
+  const w = {
+    id,
+    restarts: 0,
+    get pid() {
+      return child.pid;
+    },
+    async navigate(pageUrl) {
+      try {
+        return await collect.navigate(id, pageUrl);
+      } catch (e) {
+        if (w.restarts++ > 3) throw e;
+        console.error(`bench/web: ${e.message}; starting ${id} anew`);
+        stop();
+        collect.forget(id);
+        start();
+        return collect.navigate(id, pageUrl);
+      }
+    },
+    close: stop,
+  };
+  return w;
 }
 
 module.exports = { measuredPage, measuredName, collector, walker };
