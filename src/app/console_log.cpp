@@ -14,7 +14,7 @@ namespace {
 EM_JS(void, keepLogLine, (const char* line), {
     if (!Module.logLines) {
         Module.logLines = [];
-        queueMicrotask(() = > {
+        queueMicrotask(function() {
             console.log(Module.logLines.join("\n"));
             Module.logLines = null;
         });
