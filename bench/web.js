@@ -267,7 +267,12 @@ async function walkers() {
     { name: "WebKitGTK MiniBrowser on Xvfb", ...withScreen(plain.walker("webkit", collect, "taskset",
       ["-c", cpus, miniBrowser, "--private"], { DISPLAY: webkitScreen.display, WEBKIT_DISABLE_DMABUF_RENDERER: "1" }),
     webkitScreen) },
-  ];
+  ].filter((w) => {
+    if (w.id !== "webkit" || fs.existsSync(miniBrowser)) return true;
+    console.error(`bench/web: no WebKit row: ${miniBrowser} is missing (Debian's libwebkit2gtk-4.1-0)`);
+    w.close();
+    return false;
+  });
 }
 
 // Headless chromium builds its omnibox's pages as WebUI even with no window
