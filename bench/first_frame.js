@@ -1,8 +1,8 @@
 // The first game frame against the floor page's, alone and with enough loads
 // to trust on a busy machine (bench/first-frame runs this): browsers that
 // nothing drives (bench/web_plain.js), pinned to two CPUs, load the game and
-// the floor, and any other page folders given, by turns in an order that
-// turns round every round. The figure is the median of the per-round ratios;
+// the floor, and any other page folders given, by turns, each page in each
+// place in turn. The figure is the median of the per-round ratios;
 // rounds go on while their spread is wide. The machine's load is taken
 // before and after.
 "use strict";
@@ -29,8 +29,11 @@ const firefoxPrefs = { "browser.aboutwelcome.enabled": false, "browser.startup.h
 const headlessOmnibox = "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup";
 
 // floor and game first, then NAME=FOLDER pairs, e.g. builds of the game made
-// with other link options, each measured against the floor in the same rounds
-const pages = [["floor", path.join(buildDir("web-bench"), "bench-floor")], ["game", path.join(buildDir("web"), "web")],
+// with other link options, each measured against the floor in the same rounds.
+// BENCH_FLOOR and BENCH_GAME put other folders in the floor's and the game's
+// place; BENCH_RAW names a file for every load's marks
+const pages = [["floor", process.env.BENCH_FLOOR || path.join(buildDir("web-bench"), "bench-floor")],
+  ["game", process.env.BENCH_GAME || path.join(buildDir("web"), "web")],
   ...(process.env.BENCH_PAGES || "").split(",").filter(Boolean).map((p) => p.split("="))];
 
 const median = (xs) => {
@@ -102,8 +105,10 @@ async function walkers(collect, work) {
     }));
     for (let r = 0; r < fewest || (r < most && wide()); ++r) {
       for (const w of browsers.list) {
+        // Each page in each place in turn; a browser left idle while the others
+        // ran is slower to its next page, so a load that does not count comes first
         const order = pages.map((_, i) => (i + r) % pages.length);
-        if (r % 2) order.reverse();
+        await w.navigate(servers[order[order.length - 1]].url);
         for (const i of order) {
           const n = await w.navigate(servers[i].url);
           firsts[w.name][pages[i][0]].push(n.first);
@@ -112,6 +117,7 @@ async function walkers(collect, work) {
       }
       console.error(`bench/first-frame: round ${r + 1}, load ${load()}`);
     }
+    if (process.env.BENCH_RAW) fs.writeFileSync(process.env.BENCH_RAW, JSON.stringify({ firsts, marks }));
     const rounds = firsts[browsers.list[0].name].floor.length;
     console.log(`first game frame after navigation, browsers nothing drives, ${new Date().toISOString().slice(0, 10)}: ` +
       `${rounds} rounds, pinned to CPUs ${cpus}; load average (1, 5, 15 min) ${loadBefore} before, ${load()} after, ` +
