@@ -198,6 +198,11 @@ test("raylib's log reaches the console whole, the start-up's lines in one messag
     .filter(Boolean).map((m) => Number(m[1]));
   assert.ok(ids.length > files.length, `${ids.length} textures logged`);
   assert.ok(ids.every((id, i) => i === 0 || id > ids[i - 1]), ids.join(" "));
+  // A later task's lines come in a message of their own
+  await game.download(() => game.tap("F12"));
+  await until(() => game.console.some((message) => message.includes("Screenshot taken successfully")), 20000,
+    "raylib's screenshot line never reached the console");
+  assert.ok(!startUp[0].includes("Screenshot"));
   assert.deepEqual(game.errors, []);
   await game.close();
 });
