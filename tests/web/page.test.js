@@ -153,6 +153,36 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.close();
 });
 
+test("a notice takes the keyboard for its button only from the game, and Enter there starts the page anew", async () => {
+  const cases = [
+    { keys: "canvas", end: "Escape", focused: "again" },
+    { keys: "canvas", end: "lost graphics", focused: "again" },
+    { keys: "fullscreen", end: "lost graphics", focused: "fullscreen" },
+    { keys: "nothing", end: "lost graphics", focused: "" },
+  ];
+  for (const { keys, end, focused } of cases) {
+    const what = `keys on ${keys}, ${end}`;
+    const game = await Game.open(shared.browser, shared.server.url);
+    if (keys === "canvas") {
+      await game.moveMouse(5, 5);
+      await game.click();
+    } else if (keys !== "nothing") await game.page.focus("#" + keys);
+    if (end === "Escape") await game.tap("Escape");
+    else await game.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+    await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
+    const active = await game.page.evaluate(() => (document.activeElement === document.body ? "" : document.activeElement.id));
+    assert.equal(active, focused, what);
+    if (focused === "again") {
+      await game.page.evaluate(() => (window.samePage = true));
+      await game.page.keyboard.press("Enter");
+      await game.page.waitForFunction(() => window.samePage === undefined, { timeout: 20000 });
+      await game.waitForGame();
+      assert.equal(await game.visible("#canvas"), true, `${what}: no game after Enter`);
+    }
+    await game.close();
+  }
+});
+
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
   try {
