@@ -112,7 +112,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
 });
 
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, ["--enable-webgl=false"]);
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
