@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, engine, Game } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED, prisonerNear, copNear } =
   require("./lib/pictures");
 const { referenceText } = require("./lib/native");
@@ -43,7 +43,7 @@ async function clickAt(game, [x, y]) {
   await game.click();
 }
 
-test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async () => {
+test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async (t) => {
   const cases = [
     // The controls line never costs a multiple: over the page's edge here
     { page: [1920, 1080], scale: 2 },
@@ -58,6 +58,10 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
   ];
   for (const { page: [width, height], dpr = 1, scale } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
+    if (dpr !== 1 && engine === "webkit") {
+      t.diagnostic(`${what} skipped: WebKit's WebDriver emulates no device pixel ratio`);
+      continue;
+    }
     const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
     let game = await open();
     const box = await game.canvasBox();

@@ -90,8 +90,11 @@ class Session {
     await this.command("POST", `/element/${element[ELEMENT]}/click`, {});
   }
 
-  // Into a frame (an element reference), or back to the top page with null
+  // Into a frame (an element reference), or back to its parent with null:
+  // WebKit, switched back to the top by { id: null }, still sends the
+  // keyboard's actions to the frame
   switchToFrame(element) {
+    if (element === null) return this.command("POST", "/frame/parent", {});
     return this.command("POST", "/frame", { id: element });
   }
 

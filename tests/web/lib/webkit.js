@@ -10,10 +10,14 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const { execFile } = require("node:child_process");
+const { promisify } = require("node:util");
 const { PNG } = require("pngjs");
 const { WebKitDriver, ELEMENT } = require("./webdriver");
 const { startXvfb } = require("./native");
 const { until } = require("./waiting");
+
+const run = promisify(execFile);
 
 // Ahead of the page's own scripts: its console messages and uncaught errors,
 // kept for the driver to collect
@@ -218,7 +222,9 @@ class Context {
   async newPage() {
     const driver = await this.browser.driver();
     this.drivers.push(driver);
-    return new Page(await driver.session(this.browser.browserArgs));
+    const page = new Page(await driver.session(this.browser.browserArgs));
+    await this.browser.focusNewWindows();
+    return page;
   }
 
   async close() {
@@ -242,16 +248,30 @@ class Browser {
     const stop = () => screen.process.kill("SIGKILL");
     process.on("exit", stop);
     const env = { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") };
-    return new Browser(() => WebKitDriver.start(screen.display, env), extraArgs, home, downloads, stop);
+    return new Browser(() => WebKitDriver.start(screen.display, env), extraArgs, home, downloads, stop, screen.display);
   }
 
-  constructor(driver, browserArgs, home, downloads, stop) {
+  constructor(driver, browserArgs, home, downloads, stop, display) {
     this.driver = driver;
     this.browserArgs = browserArgs;
     this.home = home;
     this.downloads = downloads;
     this.stopScreen = stop;
+    this.display = display;
     this.contexts = [];
+    this.windows = new Set();
+  }
+
+  // X's keyboard focus onto the windows that came since the last look, as
+  // a window manager gives it to a window that opens: without it no page
+  // of this X server has the focus (document.hasFocus() says false)
+  async focusNewWindows() {
+    const xdotool = (...args) => run("xdotool", args, { env: { ...process.env, DISPLAY: this.display }, timeout: 20000 });
+    const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--class", "MiniBrowser");
+    for (const window of stdout.trim().split("\n").filter((w) => !this.windows.has(w))) {
+      this.windows.add(window);
+      await xdotool("windowfocus", "--sync", window);
+    }
   }
 
   async createBrowserContext() {
