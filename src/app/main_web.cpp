@@ -10,10 +10,12 @@
 // sits in front of: the pointer lands on whole game pixels, as on the desktop,
 // and a press and release that both come between two passes still count (the
 // page, web/index.html, hands over keys by their place on the keyboard and
-// turns taps into clicks). The page also hears through the hooks below when a
-// screenshot is ready and when the game ends.
+// turns taps into clicks); gamepads, read before each pass, press raylib's
+// own callbacks (app/gamepad_edge.h). The page also hears through the hooks
+// below when a screenshot is ready and when the game ends.
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/gamepad_edge.h"
 #include "app/held_releases.h"
 #include "app/start_up.h"
 
@@ -104,6 +106,7 @@ void frame() {
     bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
     screenshotAsked = false;
     for (int pass = 0; pass < passes; ++pass) {
+        gamepadsBeforePass();
         framePass();
         // The pass has seen every press so far: the releases that waited for
         // it follow, and a second pass in this frame sees them
@@ -138,6 +141,9 @@ int main() {
         emscripten_run_script("Module.gameFailed()");
         return 1;
     }
+    // Before anything else stands in front of raylib's input callbacks, so
+    // that the pads press raylib's own, in game pixels
+    joinGamepads();
     standInFrontOfRaylib();
     emscripten_set_main_loop(frame, 0, false);
     return 0;

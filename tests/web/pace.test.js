@@ -9,7 +9,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, launch, serve, chromiumOnly, engine, Game } = require("./lib/browser");
-const { Picture, resource, countColour, RED, prisonerNear } = require("./lib/pictures");
+const { Picture, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 const START = "2026-01-01 12:00:00";
@@ -46,9 +46,9 @@ async function countPasses(where) {
 // from what the game did, if any
 async function span(where, seconds) {
   return where.evaluate((ms) => new Promise((resolve) => {
-    const first = displayFrameLog.length, passes0 = window.passes;
+    const first = window.displayFrameLog.length, passes0 = window.passes;
     setTimeout(() => {
-      const log = displayFrameLog.slice();
+      const log = window.displayFrameLog.slice();
       Module._startScheduleReplay();
       const differ = [];
       log.forEach(([at, ran], i) => {
@@ -103,14 +103,14 @@ async function walkASecond(t, name, game, where, holdASecond) {
     window.held = {};
     for (const type of ["keydown", "keyup"]) {
       window.addEventListener(type, (e) => {
-        if (!e.repeat) window.held[type] = { passes: window.passes, frame: displayFrameLog.length };
+        if (!e.repeat) window.held[type] = { passes: window.passes, frame: window.displayFrameLog.length };
       }, true);
     }
   });
   await holdASecond(code);
   // Come to a stand: counted in passes, as display frames may come 4 to a pass
   await where.waitForFunction((n) => window.passes >= n, { timeout: 60000 }, (await where.evaluate(() => window.passes)) + 10);
-  const { held, frames } = await where.evaluate(() => ({ held: window.held, frames: displayFrameLog.slice() }));
+  const { held, frames } = await where.evaluate(() => ({ held: window.held, frames: window.displayFrameLog.slice() }));
   const passes = Math.max(1, held.keyup.passes - held.keydown.passes);
   const step = code === "ArrowLeft" ? -3 : 3;
   const m = prisonerNear(await game.screenshot(), { x: from.x + step * passes, y: from.y }, 10);

@@ -16,9 +16,10 @@ const puppeteer = require("puppeteer-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
 const { startXvfb } = require("./native");
+const { buildDir } = require("./builds");
 const webkit = require("./webkit");
 
-const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
+const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.join(buildDir("web"), "web");
 const engine = process.env.CELLDASH_WEB_ENGINE || "chromium";
 if (!["chromium", "firefox", "webkit"].includes(engine)) {
   throw new Error(`CELLDASH_WEB_ENGINE=${engine}: chromium, firefox or webkit`);
