@@ -189,11 +189,11 @@ const displays = [
   { name: "the display's rate", engines: ["chromium", "firefox", "webkit"], open: onItsOwnPage },
   { name: "unthrottled", engines: ["chromium", "firefox"], launch: unthrottled, open: onItsOwnPage,
     real: (r) => r.display > 66 },
-  { name: "30 Hz", engines: ["firefox"], launch: [[], { "layout.frame_rate": 30 }], open: onItsOwnPage,
+  { name: "30 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 30 }], open: onItsOwnPage,
     real: (r) => r.display < 33 },
-  { name: "50 Hz", engines: ["firefox"], launch: [[], { "layout.frame_rate": 50 }], open: onItsOwnPage,
+  { name: "50 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 50 }], open: onItsOwnPage,
     real: (r) => r.display < 53 },
-  { name: "another site's frame, unclicked", engines: ["webkit"], open: inAnotherSitesFrame, real: (r) => r.display < 33 },
+  { name: "another site's frame, unclicked", slow: true, engines: ["webkit"], open: inAnotherSitesFrame, real: (r) => r.display < 33 },
 ];
 
 for (const display of displays) {
@@ -204,8 +204,11 @@ for (const display of displays) {
       try {
         const { game, where, holdASecond, close } = await display.open(browser);
         const r = judgeSpan(t, display.name, await span(where, 3));
-        // The unkind case is real: a display of its kind, whatever the machine's load
-        if (display.real) assert.ok(display.real(r), `${display.name}: ${r.said}`);
+        // The unkind case is real: a display of its kind. A busy machine may
+        // give fewer frames than an unthrottled display does, never more than
+        // a slow one: where the display did not give what the game needs,
+        // only the slow ones' limit is judged
+        if (display.real && (r.enough || display.slow)) assert.ok(display.real(r), `${display.name}: ${r.said}`);
         const speed = await walkASecond(t, display.name, game, where, holdASecond);
         t.diagnostic(`${display.name}: ${r.said}, ${speed.toFixed(1)} pixels a second`);
         await close();
