@@ -46,6 +46,14 @@ function chromiumOnly(reason) {
   return engine === "chromium" ? {} : { skip: `chromium only: ${reason}` };
 }
 
+// A table's row that asks for a device pixel ratio, which WebKit's WebDriver
+// cannot emulate: true there, and the case's output says it was skipped
+function noDevicePixelRatio(t, what, dpr) {
+  if (engine !== "webkit" || dpr === 1) return false;
+  t.diagnostic(`${what} skipped: WebKit's WebDriver emulates no device pixel ratio`);
+  return true;
+}
+
 // Cases (or a table's rows) that WebKit's WebDriver cannot drive, with the reason
 function notInWebKit(reason) {
   return engine === "webkit" ? { skip: `not in WebKit: ${reason}` } : {};
@@ -426,4 +434,5 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, chromiumOnly, notInWebKit, engine, Game, until, chromiumArgs };
+module.exports = { serve, launch, sharedBrowser, chromiumOnly, notInWebKit,
+  noDevicePixelRatio, engine, Game, until, chromiumArgs };
