@@ -184,7 +184,7 @@ test("a notice takes the keyboard for its button only from the game, and Enter t
 });
 
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, ["--enable-webgl=false"]);
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
