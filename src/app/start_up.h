@@ -13,5 +13,7 @@ bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open
 void buildWorld();
+// The seed of rand's last seeding, the one the run's layouts follow
+unsigned randSeed();
 // One frame: clear, run the screen that the World's state selects, show it
 void framePass();

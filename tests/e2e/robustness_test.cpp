@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -101,11 +102,12 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
         // A double click's console closes with the game, before its line can be
         // read: a message box stays until the player closes it
         std::string box = game.awaitWindow("Cell Dash", 20s);
-        game.settle(500ms);
+        // The game runs no pass while its box is up
+        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
         game.focus(box);
         // Enter is the box's OK
-        game.tap("Return");
+        game.press("Return");
     }
     ExitStatus status = game.waitExit();
 
