@@ -64,9 +64,9 @@ void PassRecord::parse(const std::string& line) {
 
 int raylibKey(const std::string& xdotoolName) {
     static const std::map<std::string, int> codes{
-        {"Left", KEY_LEFT}, {"Right", KEY_RIGHT}, {"Up", KEY_UP},         {"Down", KEY_DOWN},
-        {"a", KEY_A},       {"d", KEY_D},         {"w", KEY_W},           {"s", KEY_S},
-        {"e", KEY_E},       {"p", KEY_P},         {"F12", KEY_F12},       {"Escape", KEY_ESCAPE},
+        {"Left", KEY_LEFT},   {"Right", KEY_RIGHT}, {"Up", KEY_UP},   {"Down", KEY_DOWN},
+        {"a", KEY_A},         {"d", KEY_D},         {"w", KEY_W},     {"s", KEY_S},
+        {"e", KEY_E},         {"p", KEY_P},         {"F12", KEY_F12}, {"Escape", KEY_ESCAPE},
         {"Return", KEY_ENTER}};
     auto found = codes.find(xdotoolName);
     if (found == codes.end()) {

@@ -187,6 +187,32 @@ TEST(Window, CarriesTheGameIconAtEverySize) {
     EXPECT_EQ(status.code, 0) << status.describe();
 }
 
+// The frame timer holds the game to 60 passes a second, as the passes' own
+// times on the game's frame clock show over three seconds of the title screen.
+// The median interval: a pass that a busy machine makes late lengthens only
+// its own, the timer never shortening the next to catch up
+TEST(Window, RunsSixtyPassesASecond) {
+    constexpr long kWarmUp = 30, kMeasured = 180; // passes
+    constexpr double kPassMs = 1000.0 / 60.0, kLeewayMs = 0.5;
+    GameSession game;
+    game.start();
+    long from = static_cast<long>(game.passes().size()) + kWarmUp;
+    game.awaitPasses(kWarmUp + kMeasured + 1);
+    const std::vector<Pass>& passes = game.passes();
+    std::vector<double> intervals;
+    for (long i = from; i < from + kMeasured; ++i) {
+        intervals.push_back((passes[static_cast<std::size_t>(i + 1)].time -
+                             passes[static_cast<std::size_t>(i)].time) *
+                            1000.0);
+    }
+    std::sort(intervals.begin(), intervals.end());
+    double median = intervals[intervals.size() / 2];
+    EXPECT_NEAR(median, kPassMs, kLeewayMs)
+        << "passes " << intervals.front() << " to " << intervals.back() << " ms apart";
+    RecordProperty("median_pass_us", static_cast<int>(median * 1000.0));
+    EXPECT_EQ(game.close().code, 0);
+}
+
 TEST(Window, ItsCloseButtonEndsTheGameWithExitCodeZero) {
     GameSession game;
     game.start();
