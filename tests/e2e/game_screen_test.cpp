@@ -146,13 +146,18 @@ class GameScreen : public ::testing::Test {
     // first, then across to stand over it
     void walkOntoTheDoor() {
         walkTo(false, layouts[0].door.y);
-        walkTo(true, layouts[0].door.x);
+        if (!HasFatalFailure()) {
+            walkTo(true, layouts[0].door.x);
+        }
     }
 
     // Holds P, then opens level 2 with E: its cop stands frozen from its first
     // pass on, on the spot its layout gives
     void openLevelTwoFrozen() {
         walkOntoTheDoor();
+        if (HasFatalFailure()) {
+            return;
+        }
         game->keyDown("p");
         game->tap("e");
         at = layouts[1].prisoner;
@@ -182,10 +187,16 @@ class GameScreen : public ::testing::Test {
         // Passes from the release of P: half a minute of play
         constexpr long kMostPassesToGameOver = 30 * 60;
         openLevelTwoFrozen();
+        if (HasFatalFailure()) {
+            return;
+        }
         Spot cop = layouts[1].cops.at(0).at;
         ASSERT_LT((std::abs(cop.x - at.x) + std::abs(cop.y - 2 - at.y)) / kStep, 250);
         walkTo(false, cop.y - 2);
         walkTo(true, cop.x);
+        if (HasFatalFailure()) {
+            return;
+        }
         const auto& passes = game->passes();
         long frozen = std::count_if(passes.begin(), passes.end(),
                                     [](const Pass& p) { return p.keyDown(raylibKey("p")); });
@@ -256,6 +267,9 @@ TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWall
         int held = walk(step.way, 20, step.key);
         expectWhereHeWalked(std::string(step.key) + " held for " + std::to_string(held) +
                             " passes");
+        if (HasFatalFailure()) {
+            return;
+        }
     }
 
     // Long walks end at the play area's edges, 40 pixels inside the window
@@ -304,6 +318,9 @@ TEST_F(GameScreen, HoldingPFreezesTheCopWhoWalksOnOnceItIsReleased) {
     ASSERT_GE(cop.wanderFrames, 60);
 
     openLevelTwoFrozen();
+    if (HasFatalFailure()) {
+        return;
+    }
     game->settle(150ms);
     Screenshot first = game->screenshot();
     game->settle(400ms);
