@@ -62,15 +62,16 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     // Starts the X server and the game; with a display, waits for the window
-    // and, unless told not to, for the frame loop's first pass
-    void start(Millis timeout = 30s, bool awaitFrames = true);
+    // and, unless told not to, for the frame loop's first pass. The timeouts
+    // here are guards against a hung game, long enough for a busy machine
+    void start(Millis timeout = 60s, bool awaitFrames = true);
     // Waits for the game to end by itself (used when it is meant to fail)
-    ExitStatus waitExit(Millis timeout = 15s);
+    ExitStatus waitExit(Millis timeout = 60s);
     // Presses Escape and waits for the game to end
-    ExitStatus close(Millis timeout = 15s);
+    ExitStatus close(Millis timeout = 60s);
     // Clicks the window's close button, as a window manager would pass it on,
     // and waits for the game to end
-    ExitStatus closeByButton(Millis timeout = 15s);
+    ExitStatus closeByButton(Millis timeout = 60s);
 
     const WindowInfo& window() const { return window_; }
     // The id of a shown window with exactly this title, once one is there

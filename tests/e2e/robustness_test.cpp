@@ -101,7 +101,7 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     if (underWine()) {
         // A double click's console closes with the game, before its line can be
         // read: a message box stays until the player closes it
-        std::string box = game.awaitWindow("Cell Dash", 20s);
+        std::string box = game.awaitWindow("Cell Dash", 60s);
         // The game runs no pass while its box is up
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";

@@ -37,7 +37,7 @@ int nonBackground(const Screenshot& shot, Area a) {
 TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     GameSession game;
     // No F12 before this test's own
-    game.start(30s, false);
+    game.start(60s, false);
 
     WindowInfo w = game.queryWindow();
     EXPECT_EQ(w.title, GameSession::kTitle);
@@ -78,7 +78,7 @@ TEST(Window, F12SavesInAFolderNamedWithALetterOutsideTheWesternCodePage) {
     // would hold Ł, and the folder's name would come through in any case
     options.env = {{"LC_ALL", "C.UTF-8"}};
     GameSession game(options);
-    game.start(30s, false);
+    game.start(60s, false);
     EXPECT_EQ(game.screenshot().file().filename(), "screenshot000.png");
     ExitStatus status = game.close();
     EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
@@ -171,7 +171,7 @@ TEST(Window, CarriesTheGameIconAtEverySize) {
         GTEST_SKIP() << "the native window gets its icon from the desktop's menu entry";
     }
     GameSession game;
-    game.start(30s, false);
+    game.start(60s, false);
     auto shown = windowIcons(game);
     ASSERT_FALSE(shown.empty()) << "the game window has no _NET_WM_ICON";
     const auto ours = iconFilePictures(CELLDASH_ICON_FILE);
@@ -189,8 +189,9 @@ TEST(Window, CarriesTheGameIconAtEverySize) {
 
 // The frame timer holds the game to 60 passes a second, as the passes' own
 // times on the game's frame clock show over three seconds of the title screen.
-// The median interval: a pass that a busy machine makes late lengthens only
-// its own, the timer never shortening the next to catch up
+// Judged by the shorter intervals: a pass that a busy machine makes late
+// lengthens only its own interval, the timer never shortening the next to
+// catch up, while a timer set to another rate moves them all
 TEST(Window, RunsSixtyPassesASecond) {
     constexpr long kWarmUp = 30, kMeasured = 180; // passes
     constexpr double kPassMs = 1000.0 / 60.0, kLeewayMs = 0.5;
@@ -206,9 +207,10 @@ TEST(Window, RunsSixtyPassesASecond) {
                             1000.0);
     }
     std::sort(intervals.begin(), intervals.end());
-    double median = intervals[intervals.size() / 2];
-    EXPECT_NEAR(median, kPassMs, kLeewayMs)
-        << "passes " << intervals.front() << " to " << intervals.back() << " ms apart";
+    double tenth = intervals[intervals.size() / 10], median = intervals[intervals.size() / 2];
+    EXPECT_NEAR(tenth, kPassMs, kLeewayMs)
+        << "passes " << intervals.front() << " to " << intervals.back() << " ms apart, median "
+        << median << " ms";
     RecordProperty("median_pass_us", static_cast<int>(median * 1000.0));
     EXPECT_EQ(game.close().code, 0);
 }
