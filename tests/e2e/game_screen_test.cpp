@@ -126,20 +126,21 @@ class GameScreen : public ::testing::Test {
         ASSERT_EQ(text({m.x, m.y}), text(at)) << what;
     }
 
-    // Walks him along one axis as close to a coordinate as whole steps go. A
-    // release that comes late on a busy machine takes him further: he walks
-    // back for the rest
+    // Walks him along one axis to a coordinate, or close enough to stand on the
+    // door or the cop there: their boxes overlap his by far more. A release
+    // that comes late on a busy machine takes him further: he walks back
     void walkTo(bool across, int to) {
+        constexpr int kCloseEnough = 12; // pixels
         constexpr int kMostWalks = 5;
         for (int walks = 0; walks < kMostWalks; ++walks) {
             int& pos = across ? at.x : at.y;
-            int steps = std::abs(to - pos) / kStep;
-            if (steps == 0) {
+            if (std::abs(to - pos) <= kCloseEnough) {
                 return;
             }
-            walk(across ? (to > pos ? kRight : kLeft) : (to > pos ? kDown : kUp), steps);
+            walk(across ? (to > pos ? kRight : kLeft) : (to > pos ? kDown : kUp),
+                 std::abs(to - pos) / kStep);
         }
-        FAIL() << "still not at " << to << " after " << kMostWalks << " walks";
+        FAIL() << "still not within reach of " << to << " after " << kMostWalks << " walks";
     }
 
     // Walks from the level-1 spot onto the door: down or up to its height
