@@ -3,7 +3,7 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/app/main_web.cpp)
+add_executable(cell-dash-web src/app/main_web.cpp src/app/gamepad_edge.cpp src/app/gamepad_read_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
@@ -17,6 +17,11 @@ target_link_options(cell-dash-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
+# The same sources give the same cell-dash.js
+add_custom_command(TARGET cell-dash-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DJS=${CELLDASH_PAGE_DIR}/cell-dash.js -DDATA=${CELLDASH_PAGE_DIR}/cell-dash.data
+    -P ${PROJECT_SOURCE_DIR}/cmake/FixedPackageId.cmake
+  VERBATIM)
 
 # The page's own files: index.html (markup and style) and the scripts it loads
 file(GLOB CELLDASH_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web

@@ -73,15 +73,28 @@ unsigned randSeed() {
     return lastSeed;
 }
 
+Screen screenShowing() {
+    if (!gameStarted)
+        return Screen::Title;
+    if (lives > 0)
+        return Screen::Play;
+    return Screen::GameOver;
+}
+
 void framePass() {
     BeginDrawing();
     ClearBackground(RAYWHITE);
     // A screen change made in this pass shows from the next one on
-    if (!gameStarted)
+    switch (screenShowing()) {
+    case Screen::Title:
         titleScreen();
-    else if (lives > 0)
+        break;
+    case Screen::Play:
         gameScreen();
-    else
+        break;
+    case Screen::GameOver:
         gameOverScreen();
+        break;
+    }
     EndDrawing();
 }

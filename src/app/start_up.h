@@ -15,5 +15,9 @@ bool startUp();
 void buildWorld();
 // The seed of rand's last seeding, the one the run's layouts follow
 unsigned randSeed();
+// The three screens of the game, one of which each pass runs
+enum class Screen { Title, Play, GameOver };
+// The screen that the World's state selects for the next pass
+Screen screenShowing();
 // One frame: clear, run the screen that the World's state selects, show it
 void framePass();

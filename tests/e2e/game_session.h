@@ -43,6 +43,8 @@ struct GameOptions {
     bool windowOpens = true;
     // Extra environment for the game (sanitizer options, for example)
     std::vector<std::pair<std::string, std::string>> env;
+    // Another build of the game to run in place of the one under test
+    std::optional<std::filesystem::path> binary;
 };
 
 struct WindowInfo {
