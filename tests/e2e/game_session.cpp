@@ -370,7 +370,7 @@ void GameSession::tap(const std::string& key, Millis hold) {
 }
 
 void GameSession::press(const std::string& key) {
-    xdotool({"keydown", key, "keyup", key});
+    xdotool({"keydown", key, "sleep", "0.060", "keyup", key});
 }
 
 void GameSession::settle(Millis duration) {

@@ -113,8 +113,8 @@ class GameSession {
     void keyUp(const std::string& key);
     // A key held for as many passes as the time gives at 60 a second
     void tap(const std::string& key, Millis hold = 60ms);
-    // A key pressed and let go at once, seen or not: for a game that ends on it,
-    // or a message box that runs no passes
+    // A key held for 60 ms on the wall clock, seen or not: for a game that ends
+    // on its press, or a message box, which runs no passes
     void press(const std::string& key);
     // A raw xdotool command chain (for the monkey): runs as one xdotool process
     void xdotool(const std::vector<std::string>& args, Millis timeout = 30s);

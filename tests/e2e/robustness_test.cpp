@@ -106,8 +106,13 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
         game.focus(box);
-        // Enter is the box's OK
-        game.press("Return");
+        // Enter is the box's OK. A box that a busy machine is still bringing up
+        // may miss a press: another follows while the game runs
+        constexpr int kMostPresses = 20;
+        for (int presses = 0; presses < kMostPresses && game.running(); ++presses) {
+            game.press("Return");
+            std::this_thread::sleep_for(2s);
+        }
     }
     ExitStatus status = game.waitExit();
 
