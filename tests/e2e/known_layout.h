@@ -26,8 +26,6 @@ struct LevelLayout {
     std::vector<CopStart> cops;
 };
 
-// The seed of a run started at this UTC time ("YYYY-MM-DD hh:mm:ss")
-unsigned seedAt(const std::string& utc);
 // Levels 1 and 2 for a seed. The probe needs no window, but under wine it
 // runs on the game's display: a program started without one would leave wine's
 // desktop, which all the prefix's programs share, without a display for a while
