@@ -1,6 +1,5 @@
-// The layout of a run whose calendar clock stands at a known time: the game
-// seeds rand with that time, so its own layout code, run by the probe on the
-// same seed, says where everything stands.
+// The layout of a run from the seed the game says it drew: its own layout
+// code, run by the probe on the same seed, says where everything stands.
 #pragma once
 
 #include <string>
