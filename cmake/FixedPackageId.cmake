@@ -5,7 +5,8 @@
 # it becomes the package's own SHA-256, written as a UUID
 file(READ ${JS} script)
 file(SHA256 ${DATA} sum)
-string(REGEX REPLACE "^(........)(....)(....)(....)(............).*" "\\1-\\2-\\3-\\4-\\5" id "${sum}")
+string(REGEX REPLACE "^(........)(....)(....)(....)(............).*" "\\1-\\2-\\3-\\4-\\5"
+  id "${sum}")
 string(REGEX REPLACE "\"package_uuid\": *\"[^\"]*\"" "\"package_uuid\":\"${id}\"" fixed "${script}")
 if(NOT fixed MATCHES "\"package_uuid\":\"${id}\"")
   message(FATAL_ERROR "FixedPackageId: ${JS} names no package_uuid to fix")

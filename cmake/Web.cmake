@@ -3,7 +3,8 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/app/main_web.cpp src/app/gamepad_edge.cpp src/app/gamepad_read_web.cpp)
+add_executable(cell-dash-web src/app/main_web.cpp src/app/console_log.cpp src/app/gamepad_edge.cpp
+  src/app/gamepad_read_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
@@ -19,8 +20,8 @@ target_link_options(cell-dash-web PRIVATE
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
 # The same sources give the same cell-dash.js
 add_custom_command(TARGET cell-dash-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DJS=${CELLDASH_PAGE_DIR}/cell-dash.js -DDATA=${CELLDASH_PAGE_DIR}/cell-dash.data
-    -P ${PROJECT_SOURCE_DIR}/cmake/FixedPackageId.cmake
+  COMMAND ${CMAKE_COMMAND} -DJS=${CELLDASH_PAGE_DIR}/cell-dash.js
+    -DDATA=${CELLDASH_PAGE_DIR}/cell-dash.data -P ${PROJECT_SOURCE_DIR}/cmake/FixedPackageId.cmake
   VERBATIM)
 
 # The page's own files: index.html (markup and style) and the scripts it loads
@@ -38,8 +39,9 @@ configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
 # Every file a server or a portal gets, one a line, for scripts/web's zip
 list(JOIN CELLDASH_PAGE_SOURCES "\n" CELLDASH_PAGE_LINES)
+set(CELLDASH_PAGE_LINES "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT
-  "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
+  "${CELLDASH_PAGE_LINES}\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
 
 # The layout probe, with this target's C library and so its rand, run under
 # node by the browser tests
@@ -56,14 +58,14 @@ if(CELLDASH_BENCH)
     celldash_copy_page(${CMAKE_BINARY_DIR}/${folder})
   endfunction()
 
-  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp src/app/console_log.cpp)
   target_include_directories(cell-dash-web-bench PRIVATE bench)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
 
   # The floor: the level-1 picture with each image loaded once, on the same
   # web raylib and the same pace
-  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp)
+  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp src/app/console_log.cpp)
   target_include_directories(cell-dash-web-floor PRIVATE bench)
   target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-floor bench-floor)

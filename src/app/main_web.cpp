@@ -12,6 +12,7 @@
 // turns taps into clicks); gamepads, read before each pass, press raylib's
 // own callbacks (app/gamepad_edge.h). The page also hears through the hooks
 // below when a screenshot is ready and when the game ends.
+#include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
@@ -111,6 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void requestScreenshot() {
 }
 
 int main() {
+    logToBrowserConsole();
     if (!startUp()) {
         emscripten_run_script("Module.gameFailed()");
         return 1;
