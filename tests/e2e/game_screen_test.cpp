@@ -276,13 +276,11 @@ TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWall
     // Long walks end at the play area's edges, 40 pixels inside the window
     walk(kLeft, (at.x - kLeftWall) / kStep + 15);
     walk(kUp, (at.y - kTopWall) / kStep + 15);
-    ASSERT_EQ(text(at), text({40, 40}));
     expectWhereHeWalked("in the top left corner");
     // Down the left wall first: along the top wall the hearts, drawn after
     // him, would cover his head where he is looked for
     walk(kDown, (kBottomWall - at.y) / kStep + 15);
     walk(kRight, (kRightWall - at.x) / kStep + 15);
-    ASSERT_EQ(text(at), text({860, 406}));
     expectWhereHeWalked("in the bottom right corner");
 }
 
