@@ -40,14 +40,8 @@ std::vector<std::pair<std::string, std::string>> launchEnv() {
     if (!underWine()) {
         return {};
     }
-    // Wine's own diagnostics off: the game's log alone on its outputs. Mesa's
-    // software renderer, which stands in for a graphics driver here, draws on
-    // the game's own thread: under wine, a busy machine left its worker threads
-    // running compiled shaders that the ending game had already unloaded, a
-    // page fault that then waits for wine's debugger
-    return {{"WINEPREFIX", (fs::path(wineFolder()) / "prefix").string()},
-            {"WINEDEBUG", "-all"},
-            {"LP_NUM_THREADS", "0"}};
+    // Wine's own diagnostics off: the game's log alone on its outputs
+    return {{"WINEPREFIX", (fs::path(wineFolder()) / "prefix").string()}, {"WINEDEBUG", "-all"}};
 }
 
 fs::path resourcesDir() {
