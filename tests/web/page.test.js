@@ -184,7 +184,7 @@ test("a notice takes the keyboard for its button only from the game, and Enter t
 });
 
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, ["--enable-webgl=false"]);
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
@@ -228,6 +228,11 @@ test("raylib's log reaches the console whole, the start-up's lines in one messag
     .filter(Boolean).map((m) => Number(m[1]));
   assert.ok(ids.length > files.length, `${ids.length} textures logged`);
   assert.ok(ids.every((id, i) => i === 0 || id > ids[i - 1]), ids.join(" "));
+  // A later task's lines come in a message of their own
+  await game.download(() => game.tap("F12"));
+  await until(() => game.console.some((message) => message.includes("Screenshot taken successfully")), 20000,
+    "raylib's screenshot line never reached the console");
+  assert.ok(!startUp[0].includes("Screenshot"));
   assert.deepEqual(game.errors, []);
   await game.close();
 });

@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, serve, Game, until } = require("./lib/browser");
+const { sharedBrowser, serve, notInWebKit, Game, until } = require("./lib/browser");
 
 const shared = sharedBrowser();
 
@@ -24,12 +24,7 @@ function portal(width, height, sandbox) {
 async function openPortal(width, height, viewport, sandbox) {
   const site = await serve(undefined, { pages: { "portal.html": portal(width, height, sandbox) } });
   const game = await Game.open(shared.browser, site.otherSite + "portal.html", { viewport, waitForGame: false });
-  const frame = await until(async () => {
-    for (const f of game.page.frames()) {
-      if (f.url().startsWith(shared.server.url)) return f;
-    }
-    return null;
-  }, 20000, "no game frame");
+  const frame = await game.frame(shared.server.url);
   return { game, frame, site };
 }
 
@@ -50,8 +45,7 @@ test("in another site's frame of 1960 x 1200 the canvas comes out at 2x and cent
   try {
     for (let load = 0; load < 10; ++load) {
       if (load > 0) await game.page.reload();
-      const frame = await until(() => game.page.frames().find((f) => f.url().startsWith(shared.server.url)),
-        20000, "no game frame");
+      const frame = await game.frame(shared.server.url);
       await frameRuns(frame);
       const box = await canvasBox(frame);
       assert.deepEqual([box.width, box.height], [1920, 1080], `load ${load}: ${JSON.stringify(box)}`);
@@ -116,7 +110,12 @@ test("frames of 960 x 588 and 1920 x 1128 show the game at 1x and 2x with the co
   }
 });
 
-test("what the player types on the portal's page while the game loads stays there; a click gives the game the keys", async () => {
+// WebKit's WebDriver reads a frame only by switching into it, which gives
+// the frame the focus: where the focus is cannot be read there
+const focusRead = notInWebKit("switching into a frame to read it gives the frame the focus");
+
+test("what the player types on the portal's page while the game loads stays there; a click gives the game the keys",
+  focusRead, async () => {
   const release = shared.server.holdHalf("cell-dash.data");
   const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 });
   try {

@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, Game, noDevicePixelRatio } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED, prisonerNear, copNear } =
   require("./lib/pictures");
 const { referenceText } = require("./lib/native");
@@ -43,7 +43,7 @@ async function clickAt(game, [x, y]) {
   await game.click();
 }
 
-test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async () => {
+test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async (t) => {
   const cases = [
     // The controls line never costs a multiple: over the page's edge here
     { page: [1920, 1080], scale: 2 },
@@ -58,6 +58,7 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
   ];
   for (const { page: [width, height], dpr = 1, scale } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
+    if (noDevicePixelRatio(t, what, dpr)) continue;
     const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
     let game = await open();
     const box = await game.canvasBox();
@@ -85,7 +86,7 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
 // per CSS pixel the largest whole number of device pixels per game pixel, from
 // two on the whole page, and below one device pixel per game pixel the
 // picture shrunk to fit (and smoothed)
-test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async () => {
+test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async (t) => {
   const cases = [
     { dpr: 1, page: [1000, 600], canvas: 960 },
     { dpr: 1, page: [1920, 1080], canvas: 1920 },
@@ -106,6 +107,7 @@ test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async () => 
   ];
   for (const { dpr, page: [width, height], canvas, shrunk = false } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
+    if (noDevicePixelRatio(t, what, dpr)) continue;
     // The page places the canvas before the game's files have come
     const game = await Game.open(shared.browser, shared.server.url,
       { viewport: { width, height, deviceScaleFactor: dpr }, waitForGame: false });
