@@ -62,13 +62,14 @@ press() { # key
   on_x xdotool keyup "$1"
 }
 
-# The window shows while the game still loads its pictures, and a key pressed
-# and released before the first frame is lost: F12 again until a screenshot is
-# there
+# The window shows while the game still loads its pictures, and a press and
+# release that both come between two of its passes are lost (a busy machine's
+# passes come late): F12 again until a screenshot is there, for as long as the
+# game takes to show one, within a limit that only a hung game reaches
 title_screenshot() { # pid window folder
-  local pid="$1" window="$2" shot="$3/screenshot000.png"
+  local pid="$1" window="$2" shot="$3/screenshot000.png" limit=$((SECONDS + 120))
   on_x xdotool mousemove --window "$window" 100 450
-  for _ in {1..20}; do
+  while ((SECONDS < limit)); do
     alive "$pid" || {
       echo "game-window: the game ended on the title screen" >&2
       return 1
@@ -78,16 +79,18 @@ title_screenshot() { # pid window folder
     sleep 0.5
     [[ -s "$shot" ]] && return 0
   done
-  echo "game-window: F12 saved no $shot" >&2
+  echo "game-window: F12 saved no $shot within 120 s" >&2
   return 1
 }
 
+# The game ends on Escape's press alone; a busy machine may take a while to
+# end it, which only a hung game makes a minute
 escape_and_wait() { # pid
-  local pid="$1" limit=$((SECONDS + 15))
+  local pid="$1" limit=$((SECONDS + 60))
   press Escape
   while alive "$pid"; do
     if ((SECONDS > limit)); then
-      echo "game-window: the game did not end within 15 s of Escape" >&2
+      echo "game-window: the game did not end within 60 s of Escape" >&2
       return 124
     fi
     sleep 0.1

@@ -5,6 +5,7 @@
 // screen functions paint as they decide, so the order of their statements is
 // also the order of painting. All state lives in the World (app/world.h).
 #include "app/gamepad_edge.h"
+#include "app/pass_log.h"
 #include "app/start_failure.h"
 #include "app/start_up.h"
 
@@ -18,10 +19,13 @@ int main() {
     // Before anything else stands in front of raylib's input callbacks, so
     // that the pads press raylib's own, in game pixels
     joinGamepads();
+    PassLog passLog;
+    passLog.open(randSeed());
     // EndDrawing waits out the rest of each pass's 1/60 s
     SetTargetFPS(framesPerSecond);
     while (!WindowShouldClose()) {
         gamepadsBeforePass();
+        passLog.passStarts();
         framePass();
     }
     CloseWindow();

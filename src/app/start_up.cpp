@@ -23,8 +23,11 @@ constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
 // (a setting of glibc's heap, kept to the targets whose C library is glibc)
 [[maybe_unused]] constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
 
+unsigned lastSeed = 0;
+
 void seedRandWithTheTime() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    lastSeed = static_cast<unsigned>(std::time(nullptr));
+    std::srand(lastSeed);
 }
 
 } // namespace
@@ -64,6 +67,10 @@ bool startUp() {
     seedRandWithTheTime();
     buildWorld();
     return true;
+}
+
+unsigned randSeed() {
+    return lastSeed;
 }
 
 Screen screenShowing() {

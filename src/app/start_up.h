@@ -13,6 +13,8 @@ bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open
 void buildWorld();
+// The seed of rand's last seeding, the one the run's layouts follow
+unsigned randSeed();
 // The three screens of the game, one of which each pass runs
 enum class Screen { Title, Play, GameOver };
 // The screen that the World's state selects for the next pass

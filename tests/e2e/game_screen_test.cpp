@@ -22,15 +22,37 @@ const Area kWholeWindow{0, 0, 960, 540};
 // reach; the cases check that before they rely on it. Should a change to the
 // layout code take that away, another start time will do.
 // The Windows C library's rand gives other layouts for the same seed, and
-// under wine the window takes up to a second to open, so that its seeding of
-// rand falls in the start's second or the next: the Windows build starts at a
-// time whose two seconds both lay out the yard that way, and the first frame
-// tells which of the two it is
+// under wine the game's seeding of rand may fall in the start's second or the
+// next: the Windows build starts at a time whose two seconds both lay out the
+// yard that way, and the game says which seed it drew
 const char* startTime() {
     return underWine() ? "2026-01-01 12:00:10" : "2026-01-01 12:00:00";
 }
-constexpr unsigned kSecondsToSeed = 1; // seconds after the start the seed may be, under wine
 constexpr int kPrisonerWidth = 60, kPrisonerHeight = 94;
+constexpr int kStep = 3; // pixels a pass
+// The prisoner's top-left corner stays within these, 40 pixels inside the window
+constexpr int kLeftWall = 40, kTopWall = 40;
+constexpr int kRightWall = 960 - 40 - kPrisonerWidth, kBottomWall = 540 - 40 - kPrisonerHeight;
+constexpr int kStandPasses = 15; // after a walk, before he is looked at
+// The freeze of P lasts this many passes for the whole run
+constexpr int kFreezePasses = 300;
+
+struct Direction {
+    const char* key;
+    int dx, dy; // steps a pass
+};
+constexpr Direction kLeft{"Left", -1, 0}, kRight{"Right", 1, 0}, kUp{"Up", 0, -1},
+    kDown{"Down", 0, 1};
+
+// Where a walk of so many passes takes him from a spot, the walls stopping him
+Spot walked(Spot from, Direction d, int passes) {
+    return {std::clamp(from.x + d.dx * kStep * passes, kLeftWall, kRightWall),
+            std::clamp(from.y + d.dy * kStep * passes, kTopWall, kBottomWall)};
+}
+
+std::string text(Spot s) {
+    return "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")";
+}
 
 // A frame of level 1 (or 2), as the game draws it back to front
 Scene levelScene(const LevelLayout& layout, bool facingLeft, const char* hint, const char* score) {
@@ -61,16 +83,12 @@ class GameScreen : public ::testing::Test {
         game->click();
         game->moveMouse(5, 5);
         game->settle();
+        unsigned seed = game->seed();
+        layouts = knownLayout(seed, game->displayName());
         Screenshot first = game->screenshot();
-        unsigned start = seedAt(startTime());
-        for (unsigned seed = start; seed <= start + (underWine() ? kSecondsToSeed : 0); ++seed) {
-            auto candidate = knownLayout(seed, game->displayName());
-            if (prisonerNear(first, candidate[0].prisoner, false, 0).misses == 0) {
-                layouts = candidate;
-                break;
-            }
-        }
-        ASSERT_FALSE(layouts.empty()) << "the first frame shows none of the start's layouts";
+        ASSERT_EQ(prisonerNear(first, layouts[0].prisoner, false, 0).misses, 0)
+            << "the first frame shows another layout than that of seed " << seed;
+        at = layouts[0].prisoner;
     }
     void TearDown() override {
         if (game && game->running()) {
@@ -87,92 +105,63 @@ class GameScreen : public ::testing::Test {
                       {around.x - reach, around.y - reach, 2 * reach + 1, 2 * reach + 1});
     }
 
-    // Holds a key for about this many frames and lets the prisoner come to a stand
-    void walk(const std::string& key, int frames) {
-        game->tap(key, Millis(frames * 1000 / 60));
-        game->settle(250ms);
+    // Walks the prisoner for this many passes and lets him come to a stand; says
+    // in how many passes the game saw the key held and keeps track of where that
+    // took him and of his facing
+    int walk(Direction d, int passes, const char* key = nullptr) {
+        int held = game->hold(key != nullptr ? key : d.key, passes);
+        game->awaitPasses(kStandPasses);
+        at = walked(at, d, held);
+        if (d.dx != 0) {
+            facesLeft = d.dx < 0;
+        }
+        return held;
     }
 
-    // Where the prisoner stands within an area, on the sheet of his facing. A
-    // busy machine can still be drawing his last steps when the screenshot is
-    // taken: he is looked for again a little later before he counts as missing
-    Match standingWithin(const Area& area, bool facingLeft) {
-        constexpr int kMostLooks = 3;
-        Match m{};
-        for (int look = 0; look < kMostLooks; ++look) {
-            if (look > 0) {
-                game->settle(250ms);
+    // Looks for him where the walks so far took him, facing their way
+    void expectWhereHeWalked(const std::string& what) {
+        Match m = prisonerNear(game->screenshot(), at, facesLeft);
+        ASSERT_EQ(m.misses, 0) << what << ": no prisoner facing " << (facesLeft ? "left" : "right")
+                               << " near " << text(at);
+        ASSERT_EQ(text({m.x, m.y}), text(at)) << what;
+    }
+
+    // Walks him along one axis to a coordinate, or close enough to stand on the
+    // door or the cop there: their boxes overlap his by far more. A release
+    // that comes late on a busy machine takes him further: he walks back
+    void walkTo(bool across, int to) {
+        constexpr int kCloseEnough = 12; // pixels
+        constexpr int kMostWalks = 5;
+        for (int walks = 0; walks < kMostWalks; ++walks) {
+            int& pos = across ? at.x : at.y;
+            if (std::abs(to - pos) <= kCloseEnough) {
+                return;
             }
-            m = locate(game->screenshot(),
-                       resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0,
-                       kPrisonerWidth, kPrisonerHeight, area);
-            if (m.misses == 0) {
-                break;
-            }
+            walk(across ? (to > pos ? kRight : kLeft) : (to > pos ? kDown : kUp),
+                 std::abs(to - pos) / kStep);
         }
-        return m;
-    }
-
-    // Walks the prisoner along one axis to a coordinate, from where he stands,
-    // and says where he got to. A held key takes him one step a frame, and a
-    // busy machine shows fewer frames than the time held would give: after each
-    // hold a screenshot shows how far he came, and one still short of the spot
-    // walks on for the rest. Walks never turn back, so his facing stays that of
-    // the way he set out
-    void walkAlong(Spot& at, bool& facingLeft, bool across, int to) {
-        constexpr int kStep = 3;         // pixels a frame
-        constexpr int kCloseEnough = 6;  // pixels: shorter than the shortest hold that counts
-        constexpr int kShortestHold = 4; // frames: a shorter press may fall within one frame
-        constexpr int kMostHolds = 5;
-        int& pos = across ? at.x : at.y;
-        const int sign = to > pos ? 1 : -1;
-        if (across && to != pos) {
-            facingLeft = sign < 0;
-        }
-        const char* key = across ? (sign > 0 ? "Right" : "Left") : (sign > 0 ? "Down" : "Up");
-        for (int hold = 0; hold < kMostHolds && sign * (to - pos) >= kCloseEnough; ++hold) {
-            walk(key, std::max(sign * (to - pos) / kStep, kShortestHold));
-            // Somewhere from where he stood to a few steps past the spot
-            int past = to + sign * (kShortestHold + 2) * kStep;
-            int low = std::min(pos, past), high = std::max(pos, past);
-            Area strip =
-                across ? Area{low, at.y, high - low + 1, 1} : Area{at.x, low, 1, high - low + 1};
-            Match m = standingWithin(strip, facingLeft);
-            ASSERT_EQ(m.misses, 0) << "no prisoner on his way from " << pos << " to " << to;
-            pos = across ? m.x : m.y;
-        }
-    }
-
-    // Walks the prisoner into a wall along one axis and says where he stopped.
-    // Each hold lasts some 15 frames longer than the way there takes, so he
-    // pushes against the wall; a busy machine shows fewer frames than the time
-    // held would give, so one still short of the wall walks on. He is looked
-    // for anywhere on his line: one who walked through the wall is found there
-    void walkIntoTheWall(Spot& at, bool facingLeft, bool across, int wall) {
-        constexpr int kStep = 3;    // pixels a frame
-        constexpr int kPushOn = 15; // frames past the wall
-        constexpr int kMostHolds = 5;
-        int& pos = across ? at.x : at.y;
-        const int sign = wall > pos ? 1 : -1;
-        const char* key = across ? (sign > 0 ? "Right" : "Left") : (sign > 0 ? "Down" : "Up");
-        const Area line = across ? Area{0, at.y, 960 - kPrisonerWidth + 1, 1}
-                                 : Area{at.x, 0, 1, 540 - kPrisonerHeight + 1};
-        for (int hold = 0; hold < kMostHolds && sign * (wall - pos) > 0; ++hold) {
-            walk(key, sign * (wall - pos) / kStep + kPushOn);
-            Match m = standingWithin(line, facingLeft);
-            ASSERT_EQ(m.misses, 0) << key << ": no prisoner on his line";
-            pos = across ? m.x : m.y;
-        }
+        FAIL() << "still not within reach of " << to << " after " << kMostWalks << " walks";
     }
 
     // Walks from the level-1 spot onto the door: down or up to its height
     // first, then across to stand over it
     void walkOntoTheDoor() {
-        const LevelLayout& one = layouts[0];
-        Spot at = one.prisoner;
-        bool facingLeft = false; // as every sprite starts
-        walkAlong(at, facingLeft, false, one.door.y);
-        walkAlong(at, facingLeft, true, one.door.x);
+        walkTo(false, layouts[0].door.y);
+        if (!HasFatalFailure()) {
+            walkTo(true, layouts[0].door.x);
+        }
+    }
+
+    // Holds P, then opens level 2 with E: its cop stands frozen from its first
+    // pass on, on the spot its layout gives
+    void openLevelTwoFrozen() {
+        walkOntoTheDoor();
+        if (HasFatalFailure()) {
+            return;
+        }
+        game->keyDown("p");
+        game->tap("e");
+        at = layouts[1].prisoner;
     }
 
     // The cop of level 2, searched around a spot in all his frames and facings
@@ -194,27 +183,25 @@ class GameScreen : public ::testing::Test {
     // Opens level 2 and, with the cop frozen by P, walks the prisoner right
     // onto him; releasing P then lets the cop catch him, and the cop, who has
     // seen him now, keeps chasing him until no life is left. The freeze lasts
-    // 300 frames for the whole run, so E, P and the walk go in one chain of
-    // input, aimed at the cop's spot from the layout: he walks only for the few
-    // frames before P
+    // 300 passes for the whole run, and the walk must end within it
     void beCaughtUntilGameOver() {
-        walkOntoTheDoor();
-        const LevelLayout& two = layouts[1];
-        Spot cop = two.cops.at(0).at;
-        int dy = cop.y - 2 - two.prisoner.y, dx = cop.x - two.prisoner.x;
-        ASSERT_LT((std::abs(dx) + std::abs(dy)) / 3, 250);
-        auto held = [](int pixels) { return std::to_string(std::abs(pixels) / 3 / 60.0); };
-        game->xdotool({"keydown", "e",
-                       "sleep",   "0.060",
-                       "keyup",   "e",
-                       "keydown", "p",
-                       "keydown", dy > 0 ? "Down" : "Up",
-                       "sleep",   held(dy),
-                       "keyup",   dy > 0 ? "Down" : "Up",
-                       "keydown", dx > 0 ? "Right" : "Left",
-                       "sleep",   held(dx),
-                       "keyup",   dx > 0 ? "Right" : "Left"});
-        game->settle(100ms);
+        // Passes from the release of P: half a minute of play
+        constexpr long kMostPassesToGameOver = 30 * 60;
+        openLevelTwoFrozen();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Spot cop = layouts[1].cops.at(0).at;
+        ASSERT_LT((std::abs(cop.x - at.x) + std::abs(cop.y - 2 - at.y)) / kStep, 250);
+        walkTo(false, cop.y - 2);
+        walkTo(true, cop.x);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const auto& passes = game->passes();
+        long frozen = std::count_if(passes.begin(), passes.end(),
+                                    [](const Pass& p) { return p.keyDown(raylibKey("p")); });
+        ASSERT_LT(frozen, kFreezePasses) << "the walk to the cop outlasted the freeze";
         Screenshot onCop = game->screenshot();
         for (HeartPlace h : heartPlaces) {
             Scene heart;
@@ -224,13 +211,15 @@ class GameScreen : public ::testing::Test {
                 << "a life was lost in the freeze";
         }
         game->keyUp("p");
-        for (auto deadline = std::chrono::steady_clock::now() + 30s;;) {
+        const long released = static_cast<long>(game->passes().size());
+        for (;;) {
             game->settle(300ms);
             Screenshot shot = game->screenshot();
             if (mismatches(shot, gameOverScene(), {240, 160, 500, 100}) == 0) {
                 return;
             }
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no game over within 30 s";
+            ASSERT_LT(static_cast<long>(game->passes().size()) - released, kMostPassesToGameOver)
+                << "no game over within " << kMostPassesToGameOver << " passes of releasing P";
         }
     }
 
@@ -247,6 +236,9 @@ class GameScreen : public ::testing::Test {
 
     std::vector<LevelLayout> layouts;
     std::unique_ptr<GameSession> game;
+    // Where the walks have taken the prisoner, and his facing
+    Spot at;
+    bool facesLeft = false; // as every sprite starts
 };
 
 TEST_F(GameScreen, PlayShowsLevelOneExactlyAsItsLayoutPutsIt) {
@@ -260,65 +252,43 @@ TEST_F(GameScreen, PlayShowsLevelOneExactlyAsItsLayoutPutsIt) {
 TEST_F(GameScreen, ThePrisonerWalksWithArrowsAndWasdFacesHisWayAndStopsAtTheWalls) {
     struct Step {
         const char* key;
-        int dx, dy; // per frame
-        bool facingLeft;
+        Direction way;
     };
     // Each key in turn, from wherever the last one left him; up and down keep
     // the facing of the last sideways step
     const Step steps[] = {
-        {"Left", -3, 0, true}, {"Right", 3, 0, false}, {"a", -3, 0, true},  {"d", 3, 0, false},
-        {"Up", 0, -3, false},  {"Down", 0, 3, false},  {"w", 0, -3, false}, {"s", 0, 3, false},
+        {"Left", kLeft}, {"Right", kRight}, {"a", kLeft}, {"d", kRight},
+        {"Up", kUp},     {"Down", kDown},   {"w", kUp},   {"s", kDown},
     };
-    Spot at = layouts[0].prisoner;
-    // Room for the first steps of 20 frames, 60 pixels, to the left and up
+    // Room for the first steps of 20 passes, 60 pixels, to the left and up
     ASSERT_TRUE(at.x >= 100 && at.y >= 100);
     for (const Step& step : steps) {
-        walk(step.key, 20);
-        // A held key lasts a frame or two more than asked, and a busy machine
-        // shows fewer frames than the time held would give: he is looked for
-        // on his line, anywhere from one step on to three steps past the 20th
-        Spot first{at.x + step.dx, at.y + step.dy};
-        Spot last{at.x + 23 * step.dx, at.y + 23 * step.dy};
-        Area line{std::min(first.x, last.x), std::min(first.y, last.y),
-                  std::abs(last.x - first.x) + 1, std::abs(last.y - first.y) + 1};
-        Screenshot shot = game->screenshot();
-        Match m =
-            locate(shot, resource(step.facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"),
-                   0, kPrisonerWidth, kPrisonerHeight, line);
-        ASSERT_EQ(m.misses, 0) << step.key << ": no prisoner facing "
-                               << (step.facingLeft ? "left" : "right") << " from (" << first.x
-                               << ", " << first.y << ") to (" << last.x << ", " << last.y << ")";
-        // On his line, whole steps of 3 pixels from where he stood
-        EXPECT_EQ((m.x - at.x) % 3 + (m.y - at.y) % 3, 0) << step.key;
-        at = {m.x, m.y};
+        // A release that comes late on a busy machine makes a longer walk: he
+        // must have walked exactly as long as the game saw the key held
+        int held = walk(step.way, 20, step.key);
+        expectWhereHeWalked(std::string(step.key) + " held for " + std::to_string(held) +
+                            " passes");
+        if (HasFatalFailure()) {
+            return;
+        }
     }
 
     // Long walks end at the play area's edges, 40 pixels inside the window
-    walkIntoTheWall(at, true, true, 40);
-    walkIntoTheWall(at, true, false, 40);
-    Screenshot corner = game->screenshot();
-    Match m = prisonerNear(corner, {40, 40}, true, 3);
-    EXPECT_EQ(m.misses, 0);
-    EXPECT_EQ(m.x, 40);
-    EXPECT_EQ(m.y, 40);
+    walk(kLeft, (at.x - kLeftWall) / kStep + 15);
+    walk(kUp, (at.y - kTopWall) / kStep + 15);
+    expectWhereHeWalked("in the top left corner");
     // Down the left wall first: along the top wall the hearts, drawn after
     // him, would cover his head where he is looked for
-    walkIntoTheWall(at, true, false, 406);
-    walkIntoTheWall(at, false, true, 860);
-    Screenshot other = game->screenshot();
-    m = prisonerNear(other, {920 - kPrisonerWidth, 500 - kPrisonerHeight}, false, 3);
-    EXPECT_EQ(m.misses, 0);
-    EXPECT_EQ(m.x, 860);
-    EXPECT_EQ(m.y, 406);
+    walk(kDown, (kBottomWall - at.y) / kStep + 15);
+    walk(kRight, (kRightWall - at.x) / kStep + 15);
+    expectWhereHeWalked("in the bottom right corner");
 }
 
 TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
     walkOntoTheDoor();
     Screenshot atDoor = game->screenshot();
-    const LevelLayout& one = layouts[0];
-    bool facingLeft = one.door.x < one.prisoner.x;
-    Match prisoner = prisonerNear(atDoor, one.door, facingLeft, 15);
-    ASSERT_EQ(prisoner.misses, 0) << "the prisoner is not on the door";
+    Match prisoner = prisonerNear(atDoor, at, facesLeft, 0);
+    ASSERT_EQ(prisoner.misses, 0) << "the prisoner is not at " << text(at) << " on the door";
     // The E prompt stands over him, in one of its two frames
     Match prompt0 = locate(atDoor, resource("neweKey.png"), 0, 25, 23,
                            {prisoner.x + 17, prisoner.y - 30, 1, 1});
@@ -332,7 +302,7 @@ TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
     const LevelLayout& next = layouts[1];
     ASSERT_EQ(next.cops.size(), 1u);
     // He keeps facing the way he walked onto the door
-    Scene expected = levelScene(next, facingLeft, "Watch out for the guard!", "Score:   1000");
+    Scene expected = levelScene(next, facesLeft, "Watch out for the guard!", "Score:   1000");
     // All but the cop, who has walked off his spot since
     Spot cop = next.cops[0].at;
     int copMisses = mismatches(two, expected, {cop.x - 90, cop.y - 90, 240, 267});
@@ -341,13 +311,15 @@ TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
 }
 
 TEST_F(GameScreen, HoldingPFreezesTheCopWhoWalksOnOnceItIsReleased) {
-    walkOntoTheDoor();
-    // The cop of level 2 starts walking at once and keeps on for over a second
+    // The cop of level 2 would walk from his first pass on, and for over a second
     const CopStart& cop = layouts[1].cops.at(0);
     ASSERT_TRUE(cop.dx != 0 || cop.dy != 0);
     ASSERT_GE(cop.wanderFrames, 60);
 
-    game->xdotool({"keydown", "e", "sleep", "0.060", "keyup", "e", "keydown", "p"});
+    openLevelTwoFrozen();
+    if (HasFatalFailure()) {
+        return;
+    }
     game->settle(150ms);
     Screenshot first = game->screenshot();
     game->settle(400ms);

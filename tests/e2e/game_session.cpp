@@ -30,6 +30,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     }
     root_ = pattern;
     workDir_ = root_ / options_.folderName;
+    record_ = PassRecord(root_ / "passes.log");
     prepareWorkDir();
 }
 
@@ -64,6 +65,11 @@ GameSession::~GameSession() {
     }
 }
 
+std::string GameSession::passLogPath() const {
+    // Wine's drive Z: is the whole file system
+    return (underWine() ? "Z:" : "") + (root_ / "passes.log").string();
+}
+
 std::vector<std::pair<std::string, std::string>> GameSession::toolEnv() const {
     return {{"DISPLAY", display_}};
 }
@@ -84,6 +90,7 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     launch.stderrFile = root_ / "game.err";
     launch.setEnv = launchEnv();
     launch.setEnv.push_back({"DISPLAY", display_});
+    launch.setEnv.push_back({"CELLDASH_PASS_LOG", passLogPath()});
     launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
     if (options_.fakeStart) {
         // libfaketime holds the calendar clock only; the frame pacing runs on the
@@ -112,10 +119,9 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     window_ = queryWindow();
     focus(window_.id, std::chrono::duration_cast<Millis>(deadline - Clock::now()));
 
-    // F12 is only seen at the end of a frame
     if (awaitFrames) {
-        auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
-        fs::remove(screenshot(std::max(left, Millis(8s))).file());
+        awaitPass(
+            0, [](const Pass&) { return true; }, "the first pass");
     }
 }
 
@@ -204,74 +210,199 @@ void GameSession::xdotool(const std::vector<std::string>& args, Millis timeout) 
     }
 }
 
+namespace {
+
+// Passes of 1/60 s in a time, one at least
+int passesIn(Millis time) {
+    return std::max(1, static_cast<int>(time.count() * 60 / 1000));
+}
+
+// raylib's mouse button for xdotool's number
+int raylibButton(int xdotoolButton) {
+    switch (xdotoolButton) {
+    case 1:
+        return MOUSE_BUTTON_LEFT;
+    case 2:
+        return MOUSE_BUTTON_MIDDLE;
+    case 3:
+        return MOUSE_BUTTON_RIGHT;
+    default:
+        fail("no raylib button known for xdotool's button " + std::to_string(xdotoolButton));
+    }
+}
+
+} // namespace
+
+const std::vector<Pass>& GameSession::passes() {
+    record_.update();
+    return record_.passes();
+}
+
+Pass GameSession::awaitPass(long from, const std::function<bool(const Pass&)>& test,
+                            const std::string& what, long most) {
+    auto progress = Clock::now();
+    std::size_t next = static_cast<std::size_t>(std::max(from, 0L)), count = 0;
+    for (;;) {
+        // Whatever the game wrote before it ended still counts
+        bool ended = !game_.running();
+        const std::vector<Pass>& all = passes();
+        for (; next < all.size(); ++next) {
+            if (test(all[next])) {
+                return all[next];
+            }
+        }
+        if (ended) {
+            requireRunning(("waiting for " + what).c_str());
+        }
+        long begun = static_cast<long>(all.size());
+        if (begun > std::max(from, 0L) + most) {
+            fail("no pass showed " + what + " within " + std::to_string(most) +
+                 " passes from pass " + std::to_string(from));
+        }
+        if (all.size() != count) {
+            count = all.size();
+            progress = Clock::now();
+        } else if (Clock::now() - progress > kStalled) {
+            fail("the game ran no pass for " + seconds(kStalled) + " s, after " +
+                 std::to_string(begun) + " passes, waiting for " + what);
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+void GameSession::awaitPasses(long count) {
+    long from = static_cast<long>(passes().size());
+    if (count > 0) {
+        awaitPass(
+            from + count - 1, [](const Pass&) { return true; },
+            std::to_string(count) + " more passes");
+    }
+}
+
+unsigned GameSession::seed() {
+    for (auto since = Clock::now();; std::this_thread::sleep_for(10ms)) {
+        requireRunning("waiting for the game's seed");
+        record_.update();
+        if (auto seed = record_.seed()) {
+            return *seed;
+        }
+        if (Clock::now() - since > kStalled) {
+            fail("the game wrote no seed to " + passLogPath() + " within " + seconds(kStalled) +
+                 " s");
+        }
+    }
+}
+
+Pass GameSession::inputSeen(const std::vector<std::string>& action, const std::string& what,
+                            const std::function<bool(const Pass&)>& down, bool wantDown) {
+    long from = static_cast<long>(passes().size());
+    xdotool(action);
+    return awaitPass(
+        from, [&](const Pass& p) { return down(p) == wantDown; },
+        what + (wantDown ? " down" : " up"));
+}
+
+int GameSession::holdFor(const std::vector<std::string>& downAction,
+                         const std::vector<std::string>& upAction, const std::string& what,
+                         const std::function<bool(const Pass&)>& down, int count) {
+    Pass first = inputSeen(downAction, what, down, true);
+    // The pass of this number sees it held, the release not yet being sent
+    awaitPass(
+        first.number + count - 1, [](const Pass&) { return true; },
+        what + " held for " + std::to_string(count) + " passes");
+    Pass released = inputSeen(upAction, what, down, false);
+    const std::vector<Pass>& all = passes();
+    return static_cast<int>(std::count_if(all.begin() + first.number, all.begin() + released.number,
+                                          [&](const Pass& p) { return down(p); }));
+}
+
 void GameSession::moveMouse(int x, int y) {
+    const std::vector<Pass>& all = passes();
+    std::optional<std::pair<int, int>> before;
+    if (!all.empty()) {
+        before = std::pair{all.back().pointerX, all.back().pointerY};
+    }
+    long from = static_cast<long>(all.size());
     // No --sync: it waits for a motion that never comes when the pointer is
     // already there. The X server keeps the order of all input events anyway.
     // Relative to the window where it stands now: wine may still move its
     // window after the game has shown it
     xdotool({"mousemove", "--window", window_.id, std::to_string(x), std::to_string(y)});
+    // Where the game's pixels are not the window's, the pointer's change shows it
+    awaitPass(
+        from,
+        [&](const Pass& p) {
+            std::pair at{p.pointerX, p.pointerY};
+            return at == std::pair{x, y} || (before && at != *before);
+        },
+        "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
 void GameSession::click(int button, Millis hold) {
     auto b = std::to_string(button);
-    xdotool({"mousedown", b, "sleep", seconds(hold), "mouseup", b});
+    int code = raylibButton(button);
+    holdFor(
+        {"mousedown", b}, {"mouseup", b}, "mouse button " + b,
+        [code](const Pass& p) { return p.buttonDown(code); }, passesIn(hold));
+}
+
+int GameSession::hold(const std::string& key, int count) {
+    int code = raylibKey(key);
+    return holdFor(
+        {"keydown", key}, {"keyup", key}, key, [code](const Pass& p) { return p.keyDown(code); },
+        count);
+}
+
+void GameSession::keyDown(const std::string& key) {
+    int code = raylibKey(key);
+    inputSeen(
+        {"keydown", key}, key, [code](const Pass& p) { return p.keyDown(code); }, true);
 }
 
 void GameSession::keyUp(const std::string& key) {
-    xdotool({"keyup", key});
+    int code = raylibKey(key);
+    inputSeen(
+        {"keyup", key}, key, [code](const Pass& p) { return p.keyDown(code); }, false);
 }
 
 void GameSession::tap(const std::string& key, Millis hold) {
-    xdotool({"keydown", key, "sleep", seconds(hold), "keyup", key}, hold + 30s);
+    this->hold(key, passesIn(hold));
+}
+
+void GameSession::press(const std::string& key) {
+    xdotool({"keydown", key, "sleep", "0.060", "keyup", key});
 }
 
 void GameSession::settle(Millis duration) {
-    std::this_thread::sleep_for(duration);
+    awaitPasses(passesIn(duration));
 }
 
-Screenshot GameSession::screenshot(Millis timeout) {
-    // Numbering continues from whatever the game has saved so far
+Screenshot GameSession::screenshot() {
+    // raylib saves the picture as it takes in the press, at the end of a pass and
+    // before the next one begins: once a pass shows F12 down, the file is whole.
+    // Numbering continues from whatever the game has saved so far; should the
+    // game's own count differ from it, the newest picture is the one
     static const std::regex shotName("screenshot([0-9]{3,})\\.png");
-    for (const auto& entry : fs::directory_iterator(workDir_)) {
-        std::smatch m;
-        std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, shotName)) {
-            nextShot_ = std::max(nextShot_, std::stoi(m[1]) + 1);
-        }
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "screenshot%03d.png", nextShot_);
-    fs::path file = workDir_ / name;
-
-    auto deadline = Clock::now() + timeout;
-    auto nextPress = Clock::now();
-    std::uintmax_t lastSize = 0;
-    for (;;) {
-        requireRunning("waiting for a screenshot");
-        if (!fs::exists(file) && Clock::now() >= nextPress) {
-            // A press and release seen within one frame would not count as a press,
-            // so a press that leaves no file after a while is made again
-            tap("F12");
-            nextPress = Clock::now() + 2s;
-        }
-        std::error_code ec;
-        auto size = fs::file_size(file, ec);
-        if (!ec && size > 0 && size == lastSize) {
-            try {
-                Screenshot shot(file);
-                ++nextShot_;
-                return shot;
-            } catch (const std::runtime_error&) {
-                // still being written
+    auto newest = [this] {
+        int number = -1;
+        for (const auto& entry : fs::directory_iterator(workDir_)) {
+            std::smatch m;
+            std::string name = entry.path().filename().string();
+            if (std::regex_match(name, m, shotName)) {
+                number = std::max(number, std::stoi(m[1]));
             }
         }
-        lastSize = ec ? 0 : size;
-        if (Clock::now() >= deadline) {
-            fail("F12 left no readable " + std::string(name) + " within " + seconds(timeout) +
-                 " s");
-        }
-        std::this_thread::sleep_for(40ms);
+        return number;
+    };
+    int before = newest();
+    tap("F12");
+    int after = newest();
+    if (after <= before) {
+        fail("F12, seen by the game, left no new screenshot in " + workDir_.string());
     }
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot%03d.png", after);
+    return Screenshot(workDir_ / name);
 }
 
 ExitStatus GameSession::waitExit(Millis timeout) {
@@ -289,7 +420,7 @@ ExitStatus GameSession::waitExitAfter(Millis timeout, const std::string& cause) 
 ExitStatus GameSession::close(Millis timeout) {
     // Under wine the game takes some 2 s to end: with no window manager on the
     // test's X server, wine waits that long for its closed window to be withdrawn
-    tap("Escape");
+    press("Escape");
     return waitExitAfter(timeout, " of Escape");
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "build_under_test.h"
+#include "passes.h"
 #include "process.h"
 #include "screenshot.h"
 #include "x_server.h"
@@ -15,6 +16,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,17 +64,16 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     // Starts the X server and the game; with a display, waits for the window
-    // and, unless told not to, for the frame loop to run: the window shows while
-    // the game is still loading its images, and a click that waits in the queue
-    // until then would be taken in together with its release, and lost
-    void start(Millis timeout = 30s, bool awaitFrames = true);
+    // and, unless told not to, for the frame loop's first pass. The timeouts
+    // here are guards against a hung game, long enough for a busy machine
+    void start(Millis timeout = 60s, bool awaitFrames = true);
     // Waits for the game to end by itself (used when it is meant to fail)
-    ExitStatus waitExit(Millis timeout = 15s);
+    ExitStatus waitExit(Millis timeout = 60s);
     // Presses Escape and waits for the game to end
-    ExitStatus close(Millis timeout = 15s);
+    ExitStatus close(Millis timeout = 60s);
     // Clicks the window's close button, as a window manager would pass it on,
     // and waits for the game to end
-    ExitStatus closeByButton(Millis timeout = 15s);
+    ExitStatus closeByButton(Millis timeout = 60s);
 
     const WindowInfo& window() const { return window_; }
     // The id of a shown window with exactly this title, once one is there
@@ -83,19 +84,46 @@ class GameSession {
     // Asks the X server for the game window's current title and size
     WindowInfo queryWindow();
 
+    // The game's passes, from its own record. Every wait below counts passes: a
+    // busy machine makes it longer, never shorter for the game. A wait fails when
+    // the game ends, when it runs this many passes without what is waited for,
+    // or when it runs none at all for kStalled (a hung game)
+    static constexpr long kMostPasses = 1800;
+    static constexpr Millis kStalled = 60s;
+    // The passes begun so far, each with the input it saw
+    const std::vector<Pass>& passes();
+    // The first pass from this number on that meets the test
+    Pass awaitPass(long from, const std::function<bool(const Pass&)>& test, const std::string& what,
+                   long most = kMostPasses);
+    // Lets the game run this many more passes
+    void awaitPasses(long count);
+    // The seed of rand that the run's layouts follow, as the game says
+    unsigned seed();
+
     // Real input through the XTEST extension, never sent to a window directly.
-    // Pointer positions are window pixels.
+    // Pointer positions are window pixels. Each waits until the game has seen it:
+    // the pointer where it was moved to, a key or button down in as many passes
+    // as asked and then up again
     void moveMouse(int x, int y);
     void click(int button = 1, Millis hold = 60ms);
+    // Holds a key for this many passes and says in how many the game saw it held
+    // (a release that comes late on a busy machine makes more)
+    int hold(const std::string& key, int passes);
+    void keyDown(const std::string& key);
     void keyUp(const std::string& key);
+    // A key held for as many passes as the time gives at 60 a second
     void tap(const std::string& key, Millis hold = 60ms);
+    // A key held for 60 ms on the wall clock, seen or not: for a game that ends
+    // on its press, or a message box, which runs no passes
+    void press(const std::string& key);
     // A raw xdotool command chain (for the monkey): runs as one xdotool process
     void xdotool(const std::vector<std::string>& args, Millis timeout = 30s);
-    // Lets the game run for a while (at 60 frames per second, 100 ms is six frames)
+    // Lets the game run for as many passes as the time gives at 60 a second
     void settle(Millis duration = 120ms);
 
-    // Presses F12 and reads back the screenshot the game saves
-    Screenshot screenshot(Millis timeout = 8s);
+    // Presses F12 and reads back the screenshot the game saves: the picture of
+    // the pass before the first that shows the key down
+    Screenshot screenshot();
 
     bool running() { return game_.running(); }
     pid_t pid() const { return game_.pid(); }
@@ -111,6 +139,16 @@ class GameSession {
     // waitExit, naming what should have ended the game ("" or " of Escape") on a timeout
     ExitStatus waitExitAfter(Millis timeout, const std::string& cause);
     void prepareWorkDir();
+    // The pass log's path as the game under test opens it
+    std::string passLogPath() const;
+    // Sends a key or button down or up, then waits for the first pass that shows it so
+    Pass inputSeen(const std::vector<std::string>& action, const std::string& what,
+                   const std::function<bool(const Pass&)>& down, bool wantDown);
+    // Holds a key or button through an action's two halves for this many passes
+    // and says in how many the game saw it held
+    int holdFor(const std::vector<std::string>& downAction,
+                const std::vector<std::string>& upAction, const std::string& what,
+                const std::function<bool(const Pass&)>& down, int passes);
 
     GameOptions options_;
     std::filesystem::path root_;    // temporary folder of this session
@@ -118,8 +156,8 @@ class GameSession {
     XServer x_;
     std::string display_;
     Child game_;
+    PassRecord record_{std::filesystem::path{}};
     WindowInfo window_;
-    int nextShot_ = 0;
 };
 
 } // namespace e2e

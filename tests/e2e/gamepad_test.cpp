@@ -71,7 +71,7 @@ class Gamepad : public ::testing::Test {
 
 TEST_F(Gamepad, AClicksPlayAndTheDpadAndStickWalkThreePixelsAPass) {
     hold("south", 3);
-    auto layouts = knownLayout(seedAt(kStart), game->displayName());
+    auto layouts = knownLayout(game->seed(), game->displayName());
     Spot at = layouts[0].prisoner;
     ASSERT_EQ(prisonerAt(at, false).misses, 0) << "A did not start level 1";
     // This start leaves him room to walk left

@@ -2,22 +2,10 @@
 
 #include "game_session.h"
 
-#include <ctime>
-#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
 namespace e2e {
-
-unsigned seedAt(const std::string& utc) {
-    std::tm t{};
-    std::istringstream in(utc);
-    in >> std::get_time(&t, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) {
-        throw std::runtime_error("not a time: " + utc);
-    }
-    return static_cast<unsigned>(timegm(&t));
-}
 
 std::vector<LevelLayout> knownLayout(unsigned seed, const std::string& display) {
     std::vector<std::string> argv = launchCommand(layoutProbe());

@@ -1,6 +1,5 @@
-// The layout of a run whose calendar clock stands at a known time: the game
-// seeds rand with that time, so its own layout code, run by the probe on the
-// same seed, says where everything stands.
+// The layout of a run from the seed the game says it drew: its own layout
+// code, run by the probe on the same seed, says where everything stands.
 #pragma once
 
 #include <string>
@@ -26,8 +25,6 @@ struct LevelLayout {
     std::vector<CopStart> cops;
 };
 
-// The seed of a run started at this UTC time ("YYYY-MM-DD hh:mm:ss")
-unsigned seedAt(const std::string& utc);
 // Levels 1 and 2 for a seed. The probe needs no window, but under wine it
 // runs on the game's display: a program started without one would leave wine's
 // desktop, which all the prefix's programs share, without a display for a while

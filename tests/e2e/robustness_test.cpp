@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -100,12 +101,18 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     if (underWine()) {
         // A double click's console closes with the game, before its line can be
         // read: a message box stays until the player closes it
-        std::string box = game.awaitWindow("Cell Dash", 20s);
-        game.settle(500ms);
+        std::string box = game.awaitWindow("Cell Dash", 60s);
+        // The game runs no pass while its box is up
+        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
         game.focus(box);
-        // Enter is the box's OK
-        game.tap("Return");
+        // Enter is the box's OK. A box that a busy machine is still bringing up
+        // may miss a press: another follows while the game runs
+        constexpr int kMostPresses = 20;
+        for (int presses = 0; presses < kMostPresses && game.running(); ++presses) {
+            game.press("Return");
+            std::this_thread::sleep_for(2s);
+        }
     }
     ExitStatus status = game.waitExit();
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -37,7 +41,7 @@ int nonBackground(const Screenshot& shot, Area a) {
 TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     GameSession game;
     // No F12 before this test's own
-    game.start(30s, false);
+    game.start(60s, false);
 
     WindowInfo w = game.queryWindow();
     EXPECT_EQ(w.title, GameSession::kTitle);
@@ -78,7 +82,7 @@ TEST(Window, F12SavesInAFolderNamedWithALetterOutsideTheWesternCodePage) {
     // would hold Ł, and the folder's name would come through in any case
     options.env = {{"LC_ALL", "C.UTF-8"}};
     GameSession game(options);
-    game.start(30s, false);
+    game.start(60s, false);
     EXPECT_EQ(game.screenshot().file().filename(), "screenshot000.png");
     ExitStatus status = game.close();
     EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
@@ -171,7 +175,7 @@ TEST(Window, CarriesTheGameIconAtEverySize) {
         GTEST_SKIP() << "the native window gets its icon from the desktop's menu entry";
     }
     GameSession game;
-    game.start(30s, false);
+    game.start(60s, false);
     auto shown = windowIcons(game);
     ASSERT_FALSE(shown.empty()) << "the game window has no _NET_WM_ICON";
     const auto ours = iconFilePictures(CELLDASH_ICON_FILE);
@@ -185,6 +189,83 @@ TEST(Window, CarriesTheGameIconAtEverySize) {
     }
     ExitStatus status = game.close();
     EXPECT_EQ(status.code, 0) << status.describe();
+}
+
+// How busy the processors this test may run on are, while a wait goes on: a
+// thread that works a millisecond at a time, every 15 ms (as a frame's drawing
+// might), says how much longer than its CPU time each millisecond's work took
+// on the wall clock, on the mean. 1 on an idle machine
+template <typename Wait> double cpuStretchDuring(Wait wait) {
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    std::atomic<bool> done{false};
+    double wall = 0.0, cpu = 0.0;
+    std::thread probe([&] {
+        while (!done) {
+            double cpu0 = cpuNow();
+            auto wall0 = std::chrono::steady_clock::now();
+            while (cpuNow() - cpu0 < 0.001) {
+            }
+            cpu += cpuNow() - cpu0;
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            std::this_thread::sleep_for(15ms);
+        }
+    });
+    wait();
+    done = true;
+    probe.join();
+    return cpu > 0.0 ? wall / cpu : 1.0;
+}
+
+// The frame timer holds the game to 60 passes a second, as the passes' own
+// times on the game's frame clock show over three seconds of the title screen.
+// A busy machine makes passes late, and some intervals long, but the timer
+// never runs ahead to catch up: the mean is never shorter than a 60th of a
+// second, however busy the machine. A timer at half the rate leaves no tenth
+// of the intervals within a quarter of a 60th (none is shorter than 27 ms even
+// under wine, whose event handling makes the pass's time late now and then and
+// the next interval the shorter for it), while two busy processors left a
+// tenth of them under 20 ms. Where the machine was busier still, too busy to
+// give the game its processor time, the run says so, as long as some interval
+// was shorter than a half-rate timer's ever are
+TEST(Window, RunsSixtyPassesASecond) {
+    constexpr long kWarmUp = 30, kMeasured = 180; // passes
+    constexpr double kPassMs = 1000.0 / 60.0;
+    constexpr double kMeanBelowMs = 0.2, kTenthAboveMs = kPassMs / 4;
+    constexpr double kBusyStretch = 1.25; // work taking this much longer on the wall clock
+    constexpr double kHalfRateShortestMs = 2 * kPassMs * 0.8;
+    GameSession game;
+    game.start();
+    long from = static_cast<long>(game.passes().size()) + kWarmUp;
+    game.awaitPasses(kWarmUp);
+    double stretch = cpuStretchDuring([&] { game.awaitPasses(kMeasured + 1); });
+    const std::vector<Pass>& passes = game.passes();
+    auto at = [&](long i) { return passes[static_cast<std::size_t>(i)].time * 1000.0; };
+    std::vector<double> intervals;
+    for (long i = from; i < from + kMeasured; ++i) {
+        intervals.push_back(at(i + 1) - at(i));
+    }
+    std::sort(intervals.begin(), intervals.end());
+    double mean = (at(from + kMeasured) - at(from)) / static_cast<double>(kMeasured);
+    double tenth = intervals[intervals.size() / 10], median = intervals[intervals.size() / 2];
+    std::ostringstream seen;
+    seen << "passes " << intervals.front() << " to " << intervals.back() << " ms apart, mean "
+         << mean << " ms, median " << median << " ms, tenth percentile " << tenth
+         << " ms; the processors' work took " << stretch << " times its CPU time";
+    std::printf("pace: %s\n", seen.str().c_str());
+    EXPECT_GE(mean, kPassMs - kMeanBelowMs) << seen.str();
+    if (tenth > kPassMs + kTenthAboveMs && stretch > kBusyStretch &&
+        intervals.front() < kHalfRateShortestMs) {
+        std::printf("pace: the machine was too busy to judge whether the passes come as often as "
+                    "60 a second\n");
+    } else {
+        EXPECT_LE(tenth, kPassMs + kTenthAboveMs) << seen.str();
+    }
+    RecordProperty("mean_pass_us", static_cast<int>(mean * 1000.0));
+    EXPECT_EQ(game.close().code, 0);
 }
 
 TEST(Window, ItsCloseButtonEndsTheGameWithExitCodeZero) {
