@@ -4,6 +4,9 @@
 // frame is the game's only clock. Each pass draws and updates in one go: the
 // screen functions paint as they decide, so the order of their statements is
 // also the order of painting. All state lives in the World (app/world.h).
+// The pass paints the game's 960 x 540 picture, which the window shows at a
+// whole multiple (app/scaled_window.h).
+#include "app/scaled_window.h"
 #include "app/start_failure.h"
 #include "app/start_up.h"
 
@@ -14,10 +17,12 @@ int main() {
         reportStartFailure();
         return 1;
     }
+    showAtScale();
     // EndDrawing waits out the rest of each pass's 1/60 s
     SetTargetFPS(framesPerSecond);
     while (!WindowShouldClose())
-        framePass();
+        scaledFramePass(drawPicture);
+    closeScaledWindow();
     CloseWindow();
     return 0;
 }

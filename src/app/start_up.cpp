@@ -66,8 +66,7 @@ bool startUp() {
     return true;
 }
 
-void framePass() {
-    BeginDrawing();
+void drawPicture() {
     ClearBackground(RAYWHITE);
     // A screen change made in this pass shows from the next one on
     if (!gameStarted)
@@ -76,5 +75,10 @@ void framePass() {
         gameScreen();
     else
         gameOverScreen();
+}
+
+void framePass() {
+    BeginDrawing();
+    drawPicture();
     EndDrawing();
 }

@@ -13,5 +13,8 @@ bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open
 void buildWorld();
-// One frame: clear, run the screen that the World's state selects, show it
+// The picture of one frame: clear, run the screen that the World's state
+// selects; drawn wherever the entry has begun drawing
+void drawPicture();
+// One frame drawn straight onto the window and shown
 void framePass();
