@@ -71,8 +71,14 @@ std::vector<std::pair<std::string, std::string>> GameSession::toolEnv() const {
 void GameSession::start(Millis timeout, bool awaitFrames) {
     auto deadline = Clock::now() + timeout;
     if (options_.withDisplay) {
-        x_.start(root_ / "xvfb.log");
+        x_.start(root_ / "xvfb.log", 15s, options_.screen);
         display_ = x_.name();
+        if (!options_.xResources.empty()) {
+            auto set = runTool({CELLDASH_X_SCREEN, "resources", options_.xResources}, toolEnv());
+            if (!set.status.exited || set.status.code != 0) {
+                fail("could not set the X server's resources: " + set.status.describe());
+            }
+        }
     } else {
         display_ = ":" + std::to_string(unusedDisplayNumber());
     }

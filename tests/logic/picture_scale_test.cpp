@@ -12,21 +12,28 @@ struct WindowCase {
 // Monitors as players have them: the percentages that desktops offer, on the
 // screens they come with
 const WindowCase windowCases[] = {
-    {1.00f, 1920, 1040, 1}, {1.25f, 1920, 1040, 1}, {1.50f, 2560, 1400, 1},
-    {1.75f, 3840, 2100, 1}, {2.00f, 3840, 2100, 2}, {2.50f, 3840, 2100, 2},
-    {3.00f, 3840, 2100, 3}, {3.50f, 5120, 2840, 3}, {0.75f, 1920, 1040, 1},
+    {1.00f, 1920, 1040, 1},
+    {1.25f, 1920, 1040, 1},
+    {1.50f, 2560, 1400, 1},
+    {1.75f, 3840, 2100, 1},
+    {2.00f, 3840, 2100, 2},
+    {2.50f, 3840, 2100, 2},
+    {3.00f, 3840, 2100, 3},
+    {3.50f, 5120, 2840, 3},
+    {0.75f, 1920, 1040, 1},
     // A monitor too small for its scale's window keeps the window on it
-    {2.00f, 1920, 1040, 1}, {3.00f, 2560, 1400, 2},
+    {2.00f, 1920, 1040, 1},
+    {3.00f, 2560, 1400, 2},
     // Even a monitor smaller than the picture gets the picture at its own size
     {1.00f, 800, 600, 1},
     // Moved from a 200 % monitor to a 100 % one and back again
-    {1.00f, 2560, 1400, 1}, {2.00f, 3840, 2100, 2}};
+    {1.00f, 2560, 1400, 1},
+    {2.00f, 3840, 2100, 2}};
 
 TEST(PictureScaleTest, WindowTakesTheWholePartOfItsMonitorsScaleThatFits) {
     for (const WindowCase& c : windowCases)
         EXPECT_EQ(windowMultiple(c.contentScale, c.workWidth, c.workHeight), c.multiple)
-            << "content scale " << c.contentScale << " on " << c.workWidth << " x "
-            << c.workHeight;
+            << "content scale " << c.contentScale << " on " << c.workWidth << " x " << c.workHeight;
 }
 
 struct ScreenCase {
@@ -34,10 +41,10 @@ struct ScreenCase {
     PicturePlace place;
 };
 const ScreenCase screenCases[] = {
-    {960, 540, {1, 0, 0}},        {1280, 720, {1, 160, 90}},   {1366, 768, {1, 203, 114}},
-    {1920, 1080, {2, 0, 0}},      {1920, 1200, {2, 0, 60}},    {2560, 1440, {2, 320, 180}},
-    {2560, 1080, {2, 320, 0}},    {3440, 1440, {2, 760, 180}}, {2880, 1620, {3, 0, 0}},
-    {2879, 1620, {2, 479, 270}},  {3840, 2160, {4, 0, 0}},     {1080, 1920, {1, 60, 690}},
+    {960, 540, {1, 0, 0}},       {1280, 720, {1, 160, 90}},   {1366, 768, {1, 203, 114}},
+    {1920, 1080, {2, 0, 0}},     {1920, 1200, {2, 0, 60}},    {2560, 1440, {2, 320, 180}},
+    {2560, 1080, {2, 320, 0}},   {3440, 1440, {2, 760, 180}}, {2880, 1620, {3, 0, 0}},
+    {2879, 1620, {2, 479, 270}}, {3840, 2160, {4, 0, 0}},     {1080, 1920, {1, 60, 690}},
     {800, 600, {1, -80, 30}}};
 
 TEST(PictureScaleTest, FullscreenShowsTheLargestWholeMultipleCentred) {
