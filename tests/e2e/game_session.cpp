@@ -108,7 +108,14 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
         std::string merged = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
         launch.setEnv.push_back({"ASAN_OPTIONS", merged + "verify_asan_link_order=0"});
     }
-    launch.setEnv.insert(launch.setEnv.end(), options_.env.begin(), options_.env.end());
+    // The options' environment over the build's (a wine prefix of the test's own, say)
+    for (const auto& [name, value] : options_.env) {
+        auto& env = launch.setEnv;
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const auto& kv) { return kv.first == name; }),
+                  env.end());
+        env.emplace_back(name, value);
+    }
     game_ = Child(launch);
     if (!options_.withDisplay || !options_.windowOpens) {
         return;

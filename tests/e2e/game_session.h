@@ -44,7 +44,8 @@ struct GameOptions {
     // The X server's resources before the game starts, as xrdb would load them
     // ("Xft.dpi: 192", the desktop's scale); none when empty
     std::string xResources;
-    // Extra environment for the game (sanitizer options, for example)
+    // Extra environment for the game (sanitizer options, for example), over the
+    // build's own
     std::vector<std::pair<std::string, std::string>> env;
 };
 

@@ -4,9 +4,13 @@
 // stays the 960 x 540 frame throughout; a capture of the X screen shows what
 // the player sees. Every device pixel of the screen is checked.
 //
+// Under wine the same cases run on the Windows build, the scale set by the
+// prefix's LogPixels.
+//
 // Where these tests stop: the X server and wine give one scale for every
 // monitor, so the window's move to a monitor of another scale is tested by its
 // rule alone (the logic tests' PictureScaleTest).
+#include "build_under_test.h"
 #include "game_session.h"
 #include "pictures.h"
 
@@ -62,8 +66,8 @@ int offEnlarged(const Screenshot& screen, const Screenshot& frame, Place at, Are
 
 Screenshot captureScreen(GameSession& game, const std::string& name) {
     const auto file = game.workDir().parent_path() / (name + ".png");
-    auto captured = runTool({CELLDASH_X_SCREEN, "capture", file.string()},
-                            {{"DISPLAY", game.displayName()}});
+    auto captured =
+        runTool({CELLDASH_X_SCREEN, "capture", file.string()}, {{"DISPLAY", game.displayName()}});
     if (!captured.status.exited || captured.status.code != 0) {
         fail("could not capture the X screen: " + captured.status.describe());
     }
@@ -85,8 +89,7 @@ WindowInfo awaitSize(GameSession& game, int width, int height) {
 
 // Play's hover box found by the pointer at device pixels: each game pixel on
 // its edge is all k x k of its device pixels, and the black border is on no button
-void expectPlayFoundAt(GameSession& game, const Screenshot& normal, Place at,
-                       int screenWidth) {
+void expectPlayFoundAt(GameSession& game, const Screenshot& normal, Place at, int screenWidth) {
     struct Probe {
         int x;      // device pixel across, in the window
         bool hover; // Play in its hover frame
@@ -119,6 +122,44 @@ void expectPlayFoundAt(GameSession& game, const Screenshot& normal, Place at,
     game.moveMouse(at.left + 100 * k, at.top + 450 * k);
 }
 
+// The desktop's scale as the game's platform keeps it: the X server's Xft.dpi
+// (which GLFW reads once, at the start), or under wine the LogPixels of a
+// prefix of the test's own, whose server ends with the case so that the next
+// case's game reads its setting, and its screen, afresh
+class DesktopScale {
+  public:
+    DesktopScale(int dpi, GameOptions& options) {
+        if (!underWine()) {
+            options.xResources = "Xft.dpi: " + std::to_string(dpi) + "\n";
+            return;
+        }
+        options.env = {{"WINEPREFIX", settingsWinePrefix().string()}};
+        auto set = runTool({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                            "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                           wineEnv(), 60s);
+        endServer();
+        if (!set.status.exited || set.status.code != 0) {
+            fail("wine reg could not set LogPixels: " + set.status.describe());
+        }
+    }
+    ~DesktopScale() {
+        if (underWine())
+            endServer();
+    }
+    DesktopScale(const DesktopScale&) = delete;
+    DesktopScale& operator=(const DesktopScale&) = delete;
+
+  private:
+    static std::vector<std::pair<std::string, std::string>> wineEnv() {
+        return {
+            {"WINEPREFIX", settingsWinePrefix().string()}, {"WINEDEBUG", "-all"}, {"DISPLAY", ""}};
+    }
+    static void endServer() {
+        runTool({"wineserver", "-k"}, wineEnv(), 30s);
+        runTool({"wineserver", "-w"}, wineEnv(), 30s);
+    }
+};
+
 // ---------------------------------------------------------------- fullscreen
 struct FullscreenCase {
     int width, height; // the X screen
@@ -136,6 +177,8 @@ TEST_P(Fullscreen, TogglesTheLargestWholeMultipleCentredAndBack) {
     const FullscreenCase& c = GetParam();
     GameOptions options;
     options.screen = std::to_string(c.width) + "x" + std::to_string(c.height);
+    // 100 %
+    DesktopScale scale(96, options);
     GameSession game(options);
     game.start();
     const WindowInfo windowed = game.window();
@@ -186,16 +229,16 @@ TEST_P(Fullscreen, TogglesTheLargestWholeMultipleCentredAndBack) {
     EXPECT_EQ(game.close().code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Fullscreen,
-    ::testing::Values(FullscreenCase{1920, 1080, {2, 0, 0}, "F11"},
-                      FullscreenCase{1920, 1080, {2, 0, 0}, "alt+Return"},
-                      FullscreenCase{2560, 1440, {2, 320, 180}, "F11"},
-                      FullscreenCase{2560, 1440, {2, 320, 180}, "alt+Return"}),
-    [](const ::testing::TestParamInfo<FullscreenCase>& param) {
-        return std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
-               (std::string(param.param.key) == "F11" ? "_F11" : "_AltEnter");
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, Fullscreen,
+                         ::testing::Values(FullscreenCase{1920, 1080, {2, 0, 0}, "F11"},
+                                           FullscreenCase{1920, 1080, {2, 0, 0}, "alt+Return"},
+                                           FullscreenCase{2560, 1440, {2, 320, 180}, "F11"},
+                                           FullscreenCase{2560, 1440, {2, 320, 180}, "alt+Return"}),
+                         [](const ::testing::TestParamInfo<FullscreenCase>& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height) +
+                                    (std::string(param.param.key) == "F11" ? "_F11" : "_AltEnter");
+                         });
 
 // ---------------------------------------------------------------- high DPI
 struct DpiCase {
@@ -213,7 +256,7 @@ TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     const DpiCase& c = GetParam();
     GameOptions options;
     options.screen = "3840x2160";
-    options.xResources = "Xft.dpi: " + std::to_string(c.dpi) + "\n";
+    DesktopScale scale(c.dpi, options);
     GameSession game(options);
     game.start();
     game.moveMouse(100 * c.multiple, 450 * c.multiple);
@@ -224,8 +267,7 @@ TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     Screenshot frame = game.screenshot();
     ASSERT_EQ(frame.width(), 960);
     Screenshot screen = captureScreen(game, "window");
-    EXPECT_EQ(offEnlarged(screen, frame, {c.multiple, w.x, w.y}, {w.x, w.y, w.width, w.height}),
-              0);
+    EXPECT_EQ(offEnlarged(screen, frame, {c.multiple, w.x, w.y}, {w.x, w.y, w.width, w.height}), 0);
     expectPlayFoundAt(game, frame, {c.multiple, 0, 0}, w.width);
 
     // The yard, where the prisoner's and the cops' soft edges show the colours
@@ -237,8 +279,8 @@ TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     Screenshot yard = captureScreen(game, "yard");
     Screenshot after = game.screenshot();
     ASSERT_GT(differences(before, frame, {0, 0, 960, 540}), 400000) << "the game did not start";
-    EXPECT_EQ(offEnlarged(yard, before, after, {c.multiple, w.x, w.y}, {w.x, w.y, w.width, w.height}),
-              0);
+    EXPECT_EQ(
+        offEnlarged(yard, before, after, {c.multiple, w.x, w.y}, {w.x, w.y, w.width, w.height}), 0);
     EXPECT_EQ(game.close().code, 0);
 }
 
