@@ -18,11 +18,23 @@ target_link_options(cell-dash-web PRIVATE
   "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
 
-configure_file(web/index.html ${CELLDASH_PAGE_DIR}/index.html COPYONLY)
+# The page's own files: index.html (markup and style) and the scripts it loads
+file(GLOB CELLDASH_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
+  ${PROJECT_SOURCE_DIR}/web/*)
+function(celldash_copy_page folder)
+  foreach(file ${CELLDASH_PAGE_SOURCES})
+    configure_file(web/${file} ${folder}/${file} COPYONLY)
+  endforeach()
+endfunction()
+celldash_copy_page(${CELLDASH_PAGE_DIR})
 # The game's own icon, where browsers look for a page's icon
 configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY)
 # The licence travels with the page into a portal's zip
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
+# Every file a server or a portal gets, one a line, for scripts/web's zip
+list(JOIN CELLDASH_PAGE_SOURCES "\n" CELLDASH_PAGE_LINES)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT
+  "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
 
 # The layout probe, with this target's C library and so its rand, run under
 # node by the browser tests
@@ -36,7 +48,7 @@ if(CELLDASH_BENCH)
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
     target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
       "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
-    configure_file(web/index.html ${CMAKE_BINARY_DIR}/${folder}/index.html COPYONLY)
+    celldash_copy_page(${CMAKE_BINARY_DIR}/${folder})
   endfunction()
 
   add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp)
