@@ -7,16 +7,15 @@
 
 namespace {
 
-// Room for the rounding of a page's CSS size times its device pixel ratio:
-// 1706.6666 device pixels wide still hold 1706
-constexpr double roundingRoom = 1e-6; // device pixels
+// Room for the rounding of a page's CSS size times its device pixel ratio,
+// which may fall a hair short of a whole multiple: 1706.6666 x 0.75 holds 1
+constexpr double roundingRoom = 1e-6; // multiples
 
 } // namespace
 
 int fittingMultiple(double spaceWidth, double spaceHeight) {
-    const double across = (spaceWidth + roundingRoom) / windowWidth;
-    const double down = (spaceHeight + roundingRoom) / windowHeight;
-    return std::max(0, static_cast<int>(std::floor(std::min(across, down))));
+    const double fits = std::min(spaceWidth / windowWidth, spaceHeight / windowHeight);
+    return std::max(0, static_cast<int>(std::floor(fits + roundingRoom)));
 }
 
 int windowMultiple(float contentScale, int workWidth, int workHeight) {
