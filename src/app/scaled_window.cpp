@@ -106,10 +106,24 @@ void sizeForScale(bool centreOnMonitor) {
 }
 
 // ---------------------------------------------------------------- the frame
+// The picture's top row first in the texture's memory, as a window's pixels are
+// kept: the rasterizer then decides each edge that falls exactly on a pixel's
+// centre (the score's letters at 2.5 times the font's size) as it does in the
+// window, so the picture is the very one that a window drawn into shows. Upside
+// down, the quads face away, so none may be culled for it
+void drawTopRowFirst() {
+    rlDrawRenderBatchActive();
+    rlMatrixMode(RL_PROJECTION);
+    rlLoadIdentity();
+    rlOrtho(0, windowWidth, 0, windowHeight, 0, 1);
+    rlMatrixMode(RL_MODELVIEW);
+    rlLoadIdentity();
+    rlDisableBackfaceCulling();
+}
+
 void showPicture() {
     ClearBackground(BLACK);
-    const Rectangle whole{0, 0, static_cast<float>(windowWidth),
-                          -static_cast<float>(windowHeight)}; // stored upside down
+    const Rectangle whole{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     const Rectangle shown{static_cast<float>(place.left), static_cast<float>(place.top),
                           static_cast<float>(windowWidth * place.multiple),
                           static_cast<float>(windowHeight * place.multiple)};
@@ -123,7 +137,6 @@ void showPicture() {
 
 void saveScreenshot() {
     Image image = LoadImageFromTexture(picture.texture);
-    ImageFlipVertical(&image);
     // Opaque, as raylib's screenshots of the window are
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
@@ -175,8 +188,10 @@ void scaledFramePass(void (*draw)()) {
     }
     BeginDrawing();
     BeginTextureMode(picture);
+    drawTopRowFirst();
     draw();
     EndTextureMode();
+    rlEnableBackfaceCulling();
     showPicture();
     EndDrawing();
     // The picture shown when F12 was pressed, as raylib's own screenshot took it
