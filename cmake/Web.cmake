@@ -3,7 +3,7 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/app/main_web.cpp)
+add_executable(cell-dash-web src/app/main_web.cpp src/app/gamepad_edge.cpp src/app/gamepad_read_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash

@@ -6,6 +6,7 @@
 // also the order of painting. All state lives in the World (app/world.h).
 // The pass paints the game's 960 x 540 picture, which the window shows at a
 // whole multiple (app/scaled_window.h).
+#include "app/gamepad_edge.h"
 #include "app/scaled_window.h"
 #include "app/start_failure.h"
 #include "app/start_up.h"
@@ -17,11 +18,16 @@ int main() {
         reportStartFailure();
         return 1;
     }
+    // Before anything else stands in front of raylib's input callbacks, so
+    // that the pads press raylib's own, in game pixels
+    joinGamepads();
     showAtScale();
     // EndDrawing waits out the rest of each pass's 1/60 s
     SetTargetFPS(framesPerSecond);
-    while (!WindowShouldClose())
+    while (!WindowShouldClose()) {
+        gamepadsBeforePass();
         scaledFramePass(drawPicture);
+    }
     closeScaledWindow();
     CloseWindow();
     return 0;

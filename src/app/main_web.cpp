@@ -9,10 +9,12 @@
 // sits in front of: the pointer lands on whole game pixels, as on the desktop,
 // and a press and release that both come between two passes still count (the
 // page, web/index.html, hands over keys by their place on the keyboard and
-// turns taps into clicks). The page also hears through the hooks below when a
-// screenshot is ready and when the game ends.
+// turns taps into clicks); gamepads, read before each pass, press raylib's
+// own callbacks (app/gamepad_edge.h). The page also hears through the hooks
+// below when a screenshot is ready and when the game ends.
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/gamepad_edge.h"
 #include "app/held_releases.h"
 #include "app/picture_scale.h"
 #include "app/start_up.h"
@@ -90,6 +92,7 @@ void frame() {
     // the pass, like the game's own keys, and the frame saved after it
     bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
     screenshotAsked = false;
+    gamepadsBeforePass();
     framePass();
     // The pass has seen every press so far: the releases that waited for it follow
     heldKeys.passRan(releaseKey);
@@ -119,6 +122,9 @@ int main() {
         emscripten_run_script("Module.gameFailed()");
         return 1;
     }
+    // Before anything else stands in front of raylib's input callbacks, so
+    // that the pads press raylib's own, in game pixels
+    joinGamepads();
     standInFrontOfRaylib();
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -66,15 +66,28 @@ bool startUp() {
     return true;
 }
 
+Screen screenShowing() {
+    if (!gameStarted)
+        return Screen::Title;
+    if (lives > 0)
+        return Screen::Play;
+    return Screen::GameOver;
+}
+
 void drawPicture() {
     ClearBackground(RAYWHITE);
     // A screen change made in this pass shows from the next one on
-    if (!gameStarted)
+    switch (screenShowing()) {
+    case Screen::Title:
         titleScreen();
-    else if (lives > 0)
+        break;
+    case Screen::Play:
         gameScreen();
-    else
+        break;
+    case Screen::GameOver:
         gameOverScreen();
+        break;
+    }
 }
 
 void framePass() {

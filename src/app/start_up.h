@@ -13,6 +13,10 @@ bool startUp();
 // Every object of the World initialised and level 1 laid out, drawing from rand
 // in the game's fixed order; startUp runs it once the window is open
 void buildWorld();
+// The three screens of the game, one of which each pass runs
+enum class Screen { Title, Play, GameOver };
+// The screen that the World's state selects for the next pass
+Screen screenShowing();
 // The picture of one frame: clear, run the screen that the World's state
 // selects; drawn wherever the entry has begun drawing
 void drawPicture();

@@ -84,7 +84,7 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
 
     Child::Launch launch;
-    launch.argv = launchCommand(gameBinary());
+    launch.argv = launchCommand(options_.binary ? *options_.binary : gameBinary());
     launch.workDir = workDir_;
     launch.stdoutFile = root_ / "game.out";
     launch.stderrFile = root_ / "game.err";

@@ -47,6 +47,8 @@ struct GameOptions {
     // Extra environment for the game (sanitizer options, for example), over the
     // build's own
     std::vector<std::pair<std::string, std::string>> env;
+    // Another build of the game to run in place of the one under test
+    std::optional<std::filesystem::path> binary;
 };
 
 struct WindowInfo {
