@@ -121,8 +121,17 @@ void drawTopRowFirst() {
     rlDisableBackfaceCulling();
 }
 
+// A window of the picture's own size shows it as drawn, straight onto the
+// window: nothing to enlarge, nothing to pay for it
+bool unscaled() {
+    return place.multiple == 1 && place.left == 0 && place.top == 0 &&
+           GetRenderWidth() == windowWidth && GetRenderHeight() == windowHeight;
+}
+
 void showPicture() {
-    ClearBackground(BLACK);
+    // Black only where the picture leaves room (fullscreen)
+    if (place.left > 0 || place.top > 0)
+        ClearBackground(BLACK);
     const Rectangle whole{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     const Rectangle shown{static_cast<float>(place.left), static_cast<float>(place.top),
                           static_cast<float>(windowWidth * place.multiple),
@@ -135,8 +144,8 @@ void showPicture() {
     EndBlendMode();
 }
 
-void saveScreenshot() {
-    Image image = LoadImageFromTexture(picture.texture);
+void saveScreenshot(bool fromWindow) {
+    Image image = fromWindow ? LoadImageFromScreen() : LoadImageFromTexture(picture.texture);
     // Opaque, as raylib's screenshots of the window are
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
@@ -186,17 +195,22 @@ void scaledFramePass(void (*draw)()) {
         place = now;
         pointerAgain();
     }
+    const bool straight = unscaled();
     BeginDrawing();
-    BeginTextureMode(picture);
-    drawTopRowFirst();
-    draw();
-    EndTextureMode();
-    rlEnableBackfaceCulling();
-    showPicture();
+    if (straight) {
+        draw();
+    } else {
+        BeginTextureMode(picture);
+        drawTopRowFirst();
+        draw();
+        EndTextureMode();
+        rlEnableBackfaceCulling();
+        showPicture();
+    }
     EndDrawing();
     // The picture shown when F12 was pressed, as raylib's own screenshot took it
     if (screenshotAsked)
-        saveScreenshot();
+        saveScreenshot(straight);
     screenshotAsked = false;
 }
 
