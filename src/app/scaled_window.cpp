@@ -175,6 +175,9 @@ void toggleFullscreen() {
         glfwGetWindowSize(window, &windowed.width, &windowed.height);
         GLFWmonitor* monitor = windowsMonitor();
         const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+        // A monitor that went away as the key was pressed: the window stays
+        if (mode == nullptr)
+            return;
         // The monitor's own mode: no change of video mode
         glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     } else {
