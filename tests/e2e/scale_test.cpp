@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -160,6 +161,21 @@ class DesktopScale {
     }
 };
 
+// A click on Play under the pointer, until the game screen shows. A press and
+// release seen within one pass would not count as a click (a pass at 3x on a
+// busy machine can outlast the click), so a click that leaves the title after
+// some passes is made again; a click on the game screen does nothing
+bool clickedIntoTheYard(GameSession& game, const Screenshot& title) {
+    for (int click = 0; click < 3; ++click) {
+        game.click();
+        // Each screenshot is a pass or more after the one before
+        for (int shot = 0; shot < 5; ++shot)
+            if (differences(game.screenshot(), title, {0, 0, 960, 540}) > 400000)
+                return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- fullscreen
 struct FullscreenCase {
     int width, height; // the X screen
@@ -273,12 +289,10 @@ TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     // The yard, where the prisoner's and the cops' soft edges show the colours
     // of the 1x frame, unchanged by the black behind the enlarged picture
     game.moveMouse(480 * c.multiple, kHoverRow * c.multiple);
-    game.click();
-    game.settle();
+    ASSERT_TRUE(clickedIntoTheYard(game, frame)) << "Play's click did not start the game";
     Screenshot before = game.screenshot();
     Screenshot yard = captureScreen(game, "yard");
     Screenshot after = game.screenshot();
-    ASSERT_GT(differences(before, frame, {0, 0, 960, 540}), 400000) << "the game did not start";
     EXPECT_EQ(
         offEnlarged(yard, before, after, {c.multiple, w.x, w.y}, {w.x, w.y, w.width, w.height}), 0);
     EXPECT_EQ(game.close().code, 0);
