@@ -22,15 +22,16 @@ const cpus = process.env.BENCH_CPUS;
 const rounds = Number(process.env.BENCH_ROUNDS || 3);
 const seconds = Number(process.env.BENCH_SECONDS || 10);
 const navigations = Number(process.env.BENCH_NAVIGATIONS || 10);
-const pages = { game: path.join(root, "build-web/web"), staged: path.join(root, "build-web-bench/bench-staged"),
-  floor: path.join(root, "build-web-bench/bench-floor"), bare: path.join(work0(), "bare") };
+const { buildDir } = require("../tests/web/lib/builds");
+const pages = { game: path.join(buildDir("web"), "web"), staged: path.join(buildDir("web-bench"), "bench-staged"),
+  floor: path.join(buildDir("web-bench"), "bench-floor"), bare: path.join(work0(), "bare") };
 function work0() {
   const d = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-bench-web-"));
   fs.mkdirSync(path.join(d, "bare"));
   fs.copyFileSync(path.join(__dirname, "web_bare.html"), path.join(d, "bare", "index.html"));
   return d;
 }
-const nativeGame = path.join(root, "build-bench/bench/cell-dash-bench");
+const nativeGame = path.join(buildDir("bench"), "bench/cell-dash-bench");
 
 // The browsers pinned to the benchmark's CPUs, through wrappers
 const work = path.dirname(pages.bare);

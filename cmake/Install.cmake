@@ -12,11 +12,14 @@ install(TARGETS cell-dash RUNTIME DESTINATION ${CELLDASH_LIBEXEC_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/cell-dash DESTINATION ${CELLDASH_GAMES_DIR})
 install(DIRECTORY resources DESTINATION ${CELLDASH_DATA_DIR} FILES_MATCHING PATTERN "*.png")
 # The menu entry names the launcher by its installed path, which is known only
-# at install time (cpack installs under its own prefix)
+# at install time (cpack installs under its own prefix); its mode is its own,
+# not that of the checkout (made under the umask of whoever cloned), so that
+# the same sources give the same Debian package
 install(CODE "
   set(CELLDASH_GAMES_DIR ${CELLDASH_GAMES_DIR})
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/cell-dash.desktop.in
-                 \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/cell-dash.desktop @ONLY)
+                 \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/cell-dash.desktop @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/cell-dash.desktop\")
 ")
 install(FILES packaging/cell-dash.png DESTINATION share/icons/hicolor/64x64/apps)

@@ -17,8 +17,9 @@ add_custom_command(OUTPUT ${CELLDASH_TARBALL}
   COMMAND ${CMAKE_STRIP} -o ${stage}/cell-dash/lib/cell-dash $<TARGET_FILE:cell-dash>
   COMMAND ${CMAKE_COMMAND} -E copy ${celldash_pictures} ${stage}/cell-dash/resources
   COMMAND ${CMAKE_COMMAND} -E copy ${celldash_tarball_files} ${stage}/cell-dash
-  COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar czf ${CELLDASH_TARBALL} cell-dash
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/pack tarball ${CELLDASH_TARBALL} ${stage} cell-dash
   DEPENDS cell-dash ${celldash_pictures} ${celldash_tarball_files}
+    ${PROJECT_SOURCE_DIR}/scripts/pack
   COMMENT "Packing cell-dash-linux-x86_64.tar.gz"
   VERBATIM)
 add_custom_target(linux-tarball ALL DEPENDS ${CELLDASH_TARBALL})

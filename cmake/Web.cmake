@@ -17,6 +17,11 @@ target_link_options(cell-dash-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
+# The same sources give the same cell-dash.js
+add_custom_command(TARGET cell-dash-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DJS=${CELLDASH_PAGE_DIR}/cell-dash.js
+    -DDATA=${CELLDASH_PAGE_DIR}/cell-dash.data -P ${PROJECT_SOURCE_DIR}/cmake/FixedPackageId.cmake
+  VERBATIM)
 
 # The page's own files: index.html (markup and style) and the scripts it loads
 file(GLOB CELLDASH_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
@@ -33,8 +38,9 @@ configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
 # Every file a server or a portal gets, one a line, for scripts/web's zip
 list(JOIN CELLDASH_PAGE_SOURCES "\n" CELLDASH_PAGE_LINES)
+set(CELLDASH_PAGE_LINES "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT
-  "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
+  "${CELLDASH_PAGE_LINES}\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
 
 # The layout probe, with this target's C library and so its rand, run under
 # node by the browser tests

@@ -6,6 +6,8 @@ enable_language(RC)
 
 # The C++ and gcc runtimes and winpthreads linked in, not shipped as DLLs
 target_link_options(cell-dash PRIVATE -static -static-libgcc -static-libstdc++)
+# No link time in the .exe's header, so that the same sources give the same .exe
+target_link_options(cell-dash PRIVATE -Wl,--no-insert-timestamp)
 
 set(CELLDASH_ICON ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico)
 set(CELLDASH_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/cell-dash.manifest)

@@ -56,6 +56,7 @@
   // there the player hears that the picture may not have come
   const sandboxed = (() => {
     try {
+      // eslint-disable-next-line no-self-assign -- the assignment itself is the probe
       document.domain = document.domain;
       return false;
     } catch (e) {

@@ -147,6 +147,9 @@ build_once() { # NAME WHAT SRC BUILD PREFIX [CMAKE ARGS...]
   shift 5
   local stamp="$prefix/built/$name" log="$build.log" said
   said="$(printf '%s\n' "$what" "$@")"
+  # Worktrees of one clone share .deps: a path into the tree that builds (its
+  # toolchain file, say) does not make the build another one
+  [[ -z "${root:-}" ]] || said="${said//"$root"/ROOT}"
   if [[ "$(cat "$stamp" 2>/dev/null)" != "$said" ]]; then
     echo "$(basename "$0"): building $what"
     rm -rf "$build" "$stamp"
@@ -164,4 +167,35 @@ build_once() { # NAME WHAT SRC BUILD PREFIX [CMAKE ARGS...]
     printf '%s\n' "$said" >"$stamp"
   fi
   echo "$(basename "$0"): using $what, in ${prefix#"${root:-}/"}"
+}
+
+# Prints the build folder that CMakePresets.json (in the repository's ROOT) gives the configure
+# preset NAME, such as ROOT/build/web for web; fails for a preset it does not name
+build_dir() { # ROOT NAME
+  local dir
+  dir="$(awk -v want="$2" '
+    /"name":/ { name = $0; sub(/.*"name": *"/, "", name); sub(/".*/, "", name) }
+    /"binaryDir":/ && name == want { dir = $0; sub(/.*"binaryDir": *"/, "", dir); sub(/".*/, "", dir); print dir; exit }
+  ' "$1/CMakePresets.json")"
+  [[ -n "$dir" ]] || {
+    echo "$(basename "$0"): CMakePresets.json names no build folder for the preset $2" >&2
+    return 1
+  }
+  echo "${dir//\$\{sourceDir\}/$1}"
+}
+
+# Prints the folder under the build root where ./test, scripts/release and scripts/bare-debian
+# keep their logs
+logs_dir() { # ROOT
+  echo "$1/build/logs"
+}
+
+# Installs the node packages of FOLDER's lockfile into FOLDER/node_modules (npm ci), which wipes
+# and reinstalls them: only when the lockfile changed since the last install
+npm_ci_once() { # FOLDER WHAT
+  local folder="$1"
+  cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return 0
+  echo "$(basename "$0"): installing $2 (npm ci in ${folder#"${root:-}/"})"
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
 }

@@ -7,7 +7,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, launch, chromiumOnly, Game } = require("./lib/browser");
-const { Picture, resource, countColour, RED, prisonerNear } = require("./lib/pictures");
+const { Picture, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 const START = "2026-01-01 12:00:00";

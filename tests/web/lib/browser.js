@@ -14,8 +14,9 @@ const puppeteer = require("puppeteer-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
 const { startXvfb } = require("./native");
+const { buildDir } = require("./builds");
 
-const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.resolve(__dirname, "../../../build-web/web");
+const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.join(buildDir("web"), "web");
 const engine = process.env.CELLDASH_WEB_ENGINE || "chromium";
 if (!["chromium", "firefox"].includes(engine)) throw new Error(`CELLDASH_WEB_ENGINE=${engine}: chromium or firefox`);
 const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";

@@ -5,9 +5,10 @@
 "use strict";
 const { execFileSync } = require("node:child_process");
 const path = require("node:path");
+const { buildDir } = require("./builds");
 
 const root = path.resolve(__dirname, "../../..");
-const probe = process.env.CELLDASH_WEB_LAYOUT_PROBE || path.join(root, "build-web/web-layout-probe.js");
+const probe = process.env.CELLDASH_WEB_LAYOUT_PROBE || path.join(buildDir("web"), "web-layout-probe.js");
 
 function seedAt(utc) {
   return Math.floor(Date.parse(utc.replace(" ", "T") + "Z") / 1000);
