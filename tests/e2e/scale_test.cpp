@@ -204,6 +204,12 @@ TEST_P(Fullscreen, TogglesTheLargestWholeMultipleCentredAndBack) {
     game.settle();
     Screenshot frame = game.screenshot();
 
+    // Enter alone is no fullscreen key: the window stays, a pass after it
+    game.tap("Return");
+    game.settle();
+    game.screenshot();
+    EXPECT_EQ(game.queryWindow().width, 960) << "Enter without Alt changed the window";
+
     // A pointer off Play in the window, and over it once the picture is enlarged
     // under it: the game hears of the move it did not make
     game.moveMouse(800, 300);
