@@ -15,7 +15,8 @@ struct WindowArea {
 };
 
 GLFWwindow* window = nullptr;
-// The game's picture, drawn each frame, then shown enlarged
+// The game's picture, drawn each frame, then shown enlarged; none until the
+// window is first enlarged
 RenderTexture2D picture{};
 PicturePlace place{1, 0, 0};
 bool fullscreen = false;
@@ -161,8 +162,6 @@ void saveScreenshot(bool fromWindow) {
 
 void showAtScale() {
     window = glfwGetCurrentContext();
-    picture = LoadRenderTexture(windowWidth, windowHeight);
-    SetTextureFilter(picture.texture, TEXTURE_FILTER_POINT);
     raylibKey = glfwSetKeyCallback(window, keyArrived);
     raylibPointer = glfwSetCursorPosCallback(window, pointerMoved);
     glfwSetWindowContentScaleCallback(window, scaleChanged);
@@ -203,6 +202,11 @@ void scaledFramePass(void (*draw)()) {
     if (straight) {
         draw();
     } else {
+        // Made when first enlarged: a window at 1x starts as fast as ever
+        if (picture.id == 0) {
+            picture = LoadRenderTexture(windowWidth, windowHeight);
+            SetTextureFilter(picture.texture, TEXTURE_FILTER_POINT);
+        }
         BeginTextureMode(picture);
         drawTopRowFirst();
         draw();
@@ -222,5 +226,6 @@ void pointAtGamePixel(double x, double y) {
 }
 
 void closeScaledWindow() {
-    UnloadRenderTexture(picture);
+    if (picture.id != 0)
+        UnloadRenderTexture(picture);
 }
