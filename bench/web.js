@@ -56,6 +56,10 @@ const { serve } = chromiumLib;
 // The tests' own puppeteer, where the tests install it
 const puppeteer = require(require.resolve("puppeteer-core", { paths: [path.dirname(library)] }));
 const { startXvfb } = require("../tests/web/lib/native");
+const plain = require("./web_plain");
+// The first game frame after navigation against the floor's, in the browsers
+// nothing drives, as players' are: at most so many times as late
+const goals = [["chromium", 1.3], ["firefox", 1.45]];
 const pin = (pid) => spawn("taskset", ["-a", "-p", "-c", cpus, String(pid)], { stdio: "ignore" });
 
 const TICK = 100; // clock ticks a second, as /proc counts CPU time
@@ -219,17 +223,73 @@ async function navigation({ browser }, server) {
 // The engines and renderers, each a browser of its own with the processes
 // whose CPU counts for it: the browser's tree and, where it shows its windows
 // on an X server, that server's
+// The browsers that nothing drives (bench/web_plain.js), one of each engine
+// and renderer, WebKit's too, each on the benchmark's CPUs and, where it
+// shows its window, on an X server of its own there
+let collect;
+async function walkers() {
+  collect = await plain.collector();
+  const screen = async () => {
+    const x = await startXvfb("1920x1080");
+    pin(x.process.pid);
+    return x;
+  };
+  const profile = (name) => {
+    const d = path.join(work, `profile-${name}`);
+    fs.mkdirSync(d, { recursive: true });
+    return d;
+  };
+  const chromium = (name, args, env = {}) => plain.walker(name, collect, process.env.CELLDASH_CHROMIUM,
+    [...chromiumLib.chromiumArgs, noOmnibox, `--user-data-dir=${profile(name)}`, "--window-size=1280,720", ...args], env);
+  const angleScreen = await screen(), firefoxScreen = await screen(), webkitScreen = await screen();
+  // firefox's own first-run pages and updates stay away, as in the tests
+  const firefoxProfile = profile("firefox");
+  const prefs = { "browser.aboutwelcome.enabled": false, "browser.startup.homepage_override.mstone": "ignore",
+    "datareporting.policy.dataSubmissionEnabled": false, "toolkit.telemetry.reportingpolicy.firstRun": false,
+    "browser.shell.checkDefaultBrowser": false, "app.update.disabledForTesting": true,
+    "browser.safebrowsing.update.enabled": false, "network.captive-portal-service.enabled": false,
+    "network.connectivity-service.enabled": false, "extensions.update.enabled": false,
+    "browser.tabs.warnOnClose": false, "browser.sessionstore.resume_from_crash": false };
+  fs.writeFileSync(path.join(firefoxProfile, "user.js"),
+    Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`).join("\n"));
+  const miniBrowser = process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+  const withScreen = (w, x) => ({ ...w, navigate: w.navigate, close() {
+    w.close();
+    x.process.kill("SIGKILL");
+  } });
+  return [
+    { name: "chromium headless, SwiftShader", ...chromium("chromium-headless", ["--headless=new"]) },
+    { name: "chromium headful on Xvfb, ANGLE over llvmpipe",
+      ...withScreen(chromium("chromium-angle", angleArgs, { DISPLAY: angleScreen.display }), angleScreen) },
+    { name: "firefox-esr headful on Xvfb", ...withScreen(plain.walker("firefox", collect, process.env.CELLDASH_FIREFOX,
+      ["-no-remote", "-profile", firefoxProfile], { DISPLAY: firefoxScreen.display }), firefoxScreen) },
+    // On Xvfb WebKitGTK's default renderer falls to 9 to 27 frames a second
+    { name: "WebKitGTK MiniBrowser on Xvfb", ...withScreen(plain.walker("webkit", collect, "taskset",
+      ["-c", cpus, miniBrowser, "--private"], { DISPLAY: webkitScreen.display, WEBKIT_DISABLE_DMABUF_RENDERER: "1" }),
+    webkitScreen) },
+  ].filter((w) => {
+    if (w.id !== "webkit" || fs.existsSync(miniBrowser)) return true;
+    console.error(`bench/web: no WebKit row: ${miniBrowser} is missing (Debian's libwebkit2gtk-4.1-0)`);
+    w.close();
+    return false;
+  });
+}
+
+// Headless chromium builds its omnibox's pages as WebUI even with no window
+// to show them in, at about 0.75 s of CPU each on the two CPUs
+const noOmnibox = "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup";
+// Chromium offers no WebGL over a software renderer unless told to ignore
+// its list of GPUs it will not use
+const angleArgs = ["--use-gl=angle", "--use-angle=gl", "--ignore-gpu-blocklist"];
 async function engines() {
-  const swiftShader = await chromiumLib.launch();
+  const swiftShader = await chromiumLib.launch([noOmnibox]);
   // Display frames as fast as the browser can make them
-  const fast = await chromiumLib.launch(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
-  // Chromium offers no WebGL over a software renderer unless told to ignore
-  // its list of GPUs it will not use
+  const fast = await chromiumLib.launch([noOmnibox, "--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   const angleScreen = await startXvfb("1920x1080");
   pin(angleScreen.process.pid);
   const angle = await puppeteer.launch({ executablePath: process.env.CELLDASH_CHROMIUM, headless: false,
     defaultViewport: null, env: { ...process.env, DISPLAY: angleScreen.display },
-    args: [...chromiumLib.chromiumArgs, "--use-gl=angle", "--use-angle=gl", "--ignore-gpu-blocklist"] });
+    args: [...chromiumLib.chromiumArgs, noOmnibox, ...angleArgs] });
   angle.on("disconnected", () => angleScreen.process.kill("SIGKILL"));
   const before = new Set(xServers());
   const firefox = await firefoxLib.launch();
@@ -237,6 +297,7 @@ async function engines() {
   firefoxScreen.forEach(pin);
   const of = (name, browser, Game, xPids = []) => ({ name, browser, Game, pids: [browser.process().pid, ...xPids] });
   return {
+    walkers: await walkers(),
     fast: of("chromium, SwiftShader, unthrottled", fast, chromiumLib.Game),
     all: [of("chromium headless, SwiftShader", swiftShader, chromiumLib.Game),
       of("chromium headful on Xvfb, ANGLE over llvmpipe", angle, chromiumLib.Game, [angleScreen.process.pid]),
@@ -245,8 +306,11 @@ async function engines() {
 }
 
 (async () => {
-  const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) => [k, await serve(d)])));
-  const { fast, all } = await engines();
+  // The game's and the floor's pages also as measured by the browsers nothing drives
+  const measured = (k, d) => (["game", "floor"].includes(k) ? { pages: { [plain.measuredName]: plain.measuredPage(d) } } : {});
+  const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) =>
+    [k, await serve(d, measured(k, d))])));
+  const { walkers: undriven, fast, all } = await engines();
   const display = xServer();
   const rows = { web1fast: [], native1: [] };
   const navs = { game: [], floor: [] };
@@ -264,11 +328,13 @@ async function engines() {
     }
     const perRound = Math.max(1, Math.round(navigations / rounds));
     for (let r = 0; r < rounds; ++r) {
-      // Navigations, the game's and the floor's by turns
+      // Navigations, the game's and the floor's by turns, with DevTools
+      // attached and in the browsers nothing drives
       for (let i = 0; i < perRound; ++i) {
-        for (const e of all) {
+        for (const e of [...all, ...undriven]) {
           for (const page of (r + i) % 2 ? ["floor", "game"] : ["game", "floor"]) {
-            (navs[`${e.name}|${page}`] ||= []).push(await navigation(e, servers[page]));
+            const n = e.navigate ? await e.navigate(servers[page].url) : await navigation(e, servers[page]);
+            (navs[`${e.navigate ? "plain" : "devtools"}|${e.name}|${page}`] ||= []).push(n);
           }
         }
       }
@@ -280,7 +346,7 @@ async function engines() {
     }
     const med = (name, f) => median(rows[name].map(f));
     const f1 = (x) => x.toFixed(1), f2 = (x) => x.toFixed(2);
-    const firstNavs = navs[`${all[0].name}|game`];
+    const firstNavs = navs[`devtools|${all[0].name}|game`];
     const bytes = firstNavs[0].bytes;
     const total = bytes.reduce((a, b) => a + b.size, 0);
     console.log(`downloads: ${bytes.map((b) => `${b.name} ${b.size}`).join(", ")}; total ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
@@ -291,16 +357,23 @@ async function engines() {
         `p99 ${f2(med(name, (x) => x.frameP99))} ms; CPU ${f2(med(name, (x) => x.cpu))} cores (` +
         types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") + ")";
     };
+    // The first game frame against the floor's, each the median of its loads
+    const navigationLine = (kind, name, label) => {
+      const game = navs[`${kind}|${name}|game`], floor = navs[`${kind}|${name}|floor`];
+      const g = median(game.map((n) => n.first)), fl = median(floor.map((n) => n.first));
+      const goal = kind === "plain" && goals.find(([engine]) => name.startsWith(engine));
+      return `  navigation to the first frame, ${label}: game median ${f1(g)} ms (min ` +
+        `${f1(Math.min(...game.map((n) => n.first)))}, max ${f1(Math.max(...game.map((n) => n.first)))}), floor median ` +
+        `${f1(fl)} ms (min ${f1(Math.min(...floor.map((n) => n.first)))}, max ${f1(Math.max(...floor.map((n) => n.first)))}), ` +
+        `game / floor ${f2(g / fl)}${goal ? ` (goal at most ${goal[1]}: ${g / fl <= goal[1] ? "met" : "MISSED"})` : ""} ` +
+        `(${game.length} loads each); game's medians on the way: files fetched ${f1(median(game.map((n) => n.fetched)))}, ` +
+        `runtime ${f1(median(game.map((n) => n.marks.runtime)))}, main ${f1(median(game.map((n) => n.marks.main)))}, ` +
+        `start-up done ${f1(median(game.map((n) => n.marks.startedUp)))} ms`;
+    };
     for (const e of all) {
       console.log(`${e.name} (WebGL renderer: ${e.renderer}):`);
-      const game = navs[`${e.name}|game`], floor = navs[`${e.name}|floor`];
-      const g = median(game.map((n) => n.first)), fl = median(floor.map((n) => n.first));
-      console.log(`  navigation to the first frame: game median ${f1(g)} ms (min ${f1(Math.min(...game.map((n) => n.first)))}, ` +
-        `max ${f1(Math.max(...game.map((n) => n.first)))}), floor median ${f1(fl)} ms (min ` +
-        `${f1(Math.min(...floor.map((n) => n.first)))}, max ${f1(Math.max(...floor.map((n) => n.first)))}), ` +
-        `game / floor ${f2(g / fl)} (${game.length} loads each); game's medians on the way: files fetched ` +
-        `${f1(median(game.map((n) => n.fetched)))}, runtime ${f1(median(game.map((n) => n.marks.runtime)))}, main ` +
-        `${f1(median(game.map((n) => n.marks.main)))}, start-up done ${f1(median(game.map((n) => n.marks.startedUp)))} ms`);
+      console.log(navigationLine("devtools", e.name, "DevTools attached"));
+      console.log(navigationLine("plain", e.name, "nothing attached"));
       for (const [name, label] of [["game1", "game, level 1"], ["floor1", "floor, level 1"], ["game104", "game, level 104"],
         ["bare", "bare WebGL canvas"]]) console.log(pageLine(`${e.name}|${name}`, label));
       const ratios = row(e, "game1").map((w, i) => w.cpu / row(e, "floor1")[i].cpu);
@@ -314,6 +387,10 @@ async function engines() {
     console.log(`desktop game, level 1: ${f1(med("native1", (x) => x.fps))} frames/s, interval p99 ` +
       `${f1(med("native1", (x) => x.p99))} ms; CPU: game ${f2(med("native1", (x) => x.game))} cores + Xvfb ` +
       `${f2(med("native1", (x) => x.x))} cores`);
+    for (const w of undriven.filter((u) => !all.some((e) => e.name === u.name))) {
+      console.log(`${w.name} (WebGL renderer: ${navs[`plain|${w.name}|game`][0].renderer}):`);
+      console.log(navigationLine("plain", w.name, "nothing attached"));
+    }
     for (const e of all) {
       const web = row(e, "game1");
       const ratios = web.map((w, i) => w.cpu / (rows.native1[i].game + rows.native1[i].x));
@@ -323,6 +400,8 @@ async function engines() {
     }
   } finally {
     for (const e of [fast, ...all]) await e.browser.close().catch(() => {});
+    for (const w of undriven) w.close();
+    await collect.close();
     for (const s of Object.values(servers)) await s.close();
     fs.rmSync(work, { recursive: true, force: true });
   }

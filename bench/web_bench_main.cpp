@@ -2,6 +2,7 @@
 // pace and frame passes as the browser entry, and the page calls benchStage(level)
 // once the game runs. Between passes the cops that came near the prisoner are
 // sent back to their start spots, so up to 100 cops chase without a capture.
+#include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/start_up.h"
@@ -30,6 +31,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
 }
 
 int main() {
+    logToBrowserConsole();
     if (!startUp())
         return 1;
     emscripten_set_main_loop(frame, 0, false);

@@ -2,6 +2,7 @@
 // loaded once (floor_scene.h), through the same web raylib as the game, on the
 // browser's frame loop at the game's pace of 60 passes a second, as the game's
 // browser entry runs
+#include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/start_up.h"
@@ -23,6 +24,8 @@ void frame() {
 } // namespace
 
 int main() {
+    // The game's own way of logging, which the game pays too
+    logToBrowserConsole();
     InitWindow(960, 540, "same-picture floor");
     // Lives as long as the page: the browser runs the frame loop after main returns
     scene = new FloorScene(1, 0, false);

@@ -2,11 +2,13 @@
 // line (the game reads them from resources/):  make-art resources
 // and the icon, as a PNG or (named *.ico) a Windows icon:  make-art --icon FILE
 #include "art/pictures.h"
+#include "png_file.h"
 
 #include <raylib.h>
 
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -89,14 +91,22 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     try {
+        std::vector<art::Artwork> artwork = art::drawAllArtwork();
+        // Packing a picture tightly takes seconds: all of them at once
+        std::vector<std::future<std::vector<unsigned char>>> encoded;
+        for (const art::Artwork& picture : artwork)
+            encoded.push_back(std::async(std::launch::async,
+                                         [&picture] { return art::encodePng(picture.image); }));
         bool allSaved = true;
-        for (art::Artwork& artwork : art::drawAllArtwork()) {
-            const std::string path = folder + "/" + artwork.file;
-            if (!ExportImage(artwork.image, path.c_str())) {
+        for (std::size_t i = 0; i < artwork.size(); ++i) {
+            const std::string path = folder + "/" + artwork[i].file;
+            std::vector<unsigned char> png = encoded[i].get();
+            if (png.empty() ||
+                !SaveFileData(path.c_str(), png.data(), static_cast<int>(png.size()))) {
                 std::fprintf(stderr, "make-art: could not write %s\n", path.c_str());
                 allSaved = false;
             }
-            UnloadImage(artwork.image);
+            UnloadImage(artwork[i].image);
         }
         return allSaved ? 0 : 1;
     } catch (const std::exception& error) {

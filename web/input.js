@@ -112,16 +112,18 @@
   function hold(pointerId, control) {
     const was = heldBy.get(pointerId);
     if (was === control) return;
-    if (was) {
-      was.classList.remove("held");
-      was.dataset.keys.split(" ").forEach((code) => pressKey(code, false));
-    }
+    // The new control's keys go down before the old one's go up: a key that
+    // both press (a thumb sliding from up to up-left) stays down throughout
     if (control) {
       heldBy.set(pointerId, control);
       control.classList.add("held");
       control.dataset.keys.split(" ").forEach((code) => pressKey(code, true));
     } else {
       heldBy.delete(pointerId);
+    }
+    if (was) {
+      was.classList.remove("held");
+      was.dataset.keys.split(" ").forEach((code) => pressKey(code, false));
     }
   }
   // A control is held from the moment a finger lands on it, without the

@@ -3,6 +3,24 @@
 #   source "$root/scripts/lib/common.sh"
 # Each function says what it sets; none of them changes the caller's options.
 
+# A reader that stops at its first match or line (grep -q, head) ends the command writing to it
+# with SIGPIPE as soon as that command writes again, which pipefail turns into the pipe's failure:
+# whether it fails then hangs on how much the writer had left to write and when. These two read
+# all that comes before they answer, so a pipe into them fails only where its writer does.
+
+# Whether a line of standard input matches, as grep -q with the same arguments tells
+has_line() { # GREP ARGS...
+  local status=0
+  grep -q "$@" || status=$?
+  cat >/dev/null
+  return "$status"
+}
+
+# The first COUNT (1 if not given) lines of standard input, as head -n COUNT prints them
+first_lines() { # [COUNT]
+  sed -n "1,${1:-1}p"
+}
+
 xvfb_pid=""
 # shellcheck disable=SC2034 # for the scripts that source this
 x_display=""
@@ -82,7 +100,7 @@ idlest_cpus() {
                   if (split(parts[i], r, "-") == 2) { for (c = r[1]; c <= r[2]; c++) ok[c] = 1 }
                   else ok[parts[i]] = 1 } }
       { cpu = substr($1, 4) + 0; if (cpu in ok) print ($16 + $17) - ($5 + $6), cpu }' |
-    sort -k1,1nr | head -2 | awk '{ print $2 }' | sort -n | paste -sd,
+    sort -k1,1nr | first_lines 2 | awk '{ print $2 }' | sort -n | paste -sd,
 }
 
 # Runs one benchmark program, which writes its summary line to the file after --log, and prints
@@ -121,10 +139,10 @@ launch_pair() { # LAUNCH ROUND REVERSED LABEL_A "ARGS_A" LABEL_B "ARGS_B"
 # shellcheck disable=SC2016 # $(SITE) is apt's own field, not the shell's
 apt_mirror() { # LABEL
   local site
-  site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | head -1)"
+  site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | first_lines)"
   if [[ -z "$site" && "$1" == Debian && "$(id -u)" == 0 ]]; then
     apt-get update -qq
-    site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | head -1)"
+    site="$(apt-get indextargets --format '$(SITE)' "Label: $1" 2>/dev/null | sort -u | first_lines)"
   fi
   echo "$site"
 }

@@ -121,7 +121,7 @@ debian_drop_copy() {
     umount -R "${run_mounts[$i]}" 2>/dev/null || umount -R -l "${run_mounts[$i]}" || true
   done
   run_mounts=()
-  if findmnt -rn -o TARGET | grep -q "^$run_dir/"; then
+  if findmnt -rn -o TARGET | has_line "^$run_dir/"; then
     echo "debian-root: $run_dir still has mounts; left in place" >&2
   else
     rm -rf --one-file-system "$run_dir"

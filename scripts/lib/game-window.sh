@@ -44,7 +44,7 @@ await_game_window() { # pid title [seconds, 60]
       echo "game-window: the game ended before its window showed" >&2
       return 1
     }
-    id="$(on_x xdotool search --name "^$title\$" 2>/dev/null | head -1 || true)"
+    id="$(on_x xdotool search --name "^$title\$" 2>/dev/null | first_lines || true)"
     if [[ -n "$id" ]]; then
       echo "$id"
       return 0

@@ -3,7 +3,8 @@
 // inside a frame (where raylib's own frame timer would keep a core busy).
 // The game keeps its own pace of 60 passes a second on a schedule over those
 // calls: a display frame with no pass due draws nothing, and the browser keeps
-// showing the last picture.
+// showing the last picture; one with two due (a display below 60 Hz) runs
+// both, and shows the second's picture.
 //
 // Input reaches raylib through emscripten's GLFW callbacks, which this entry
 // sits in front of: the pointer lands on whole game pixels, as on the desktop,
@@ -12,6 +13,7 @@
 // turns taps into clicks); gamepads, read before each pass, press raylib's
 // own callbacks (app/gamepad_edge.h). The page also hears through the hooks
 // below when a screenshot is ready and when the game ends.
+#include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
@@ -29,6 +31,7 @@
 namespace {
 
 FrameSchedule schedule{framesPerSecond};
+FrameSchedule replay{framesPerSecond}; // the page's replay of a log, apart from the game's own
 bool screenshotAsked = false;
 int screenshotCount = 0;
 
@@ -77,6 +80,14 @@ void standInFrontOfRaylib() {
 }
 
 // ---------------------------------------------------------------- the frame
+// Each display frame's time and the passes it ran, kept where the page asks
+// for them by setting window.displayFrameLog to an array before the game
+// starts (the browser tests judge the pace by it)
+EM_JS(void, noteDisplayFrame, (double ms, int passes), {
+    if (Array.isArray(globalThis.displayFrameLog))
+        globalThis.displayFrameLog.push([ ms, passes ]);
+});
+
 void frame() {
     // The exit key, read where the desktop loop reads WindowShouldClose
     if (glfwWindowShouldClose(glfwGetCurrentContext())) {
@@ -85,18 +96,25 @@ void frame() {
         emscripten_run_script("Module.gameEnded()");
         return;
     }
-    if (!schedule.passDue(displayFrameTime()))
+    const double nowMs = displayFrameTime();
+    const int passes = schedule.passesDue(nowMs);
+    noteDisplayFrame(nowMs, passes);
+    if (passes == 0)
         return;
     // Browser events arrive between frames, so raylib's own F12 check, made
     // right after it polls, never sees a press here: the key is read before
-    // the pass, like the game's own keys, and the frame saved after it
+    // the first pass, like the game's own keys, and the frame saved after the
+    // last, whose picture is the one the display shows
     bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
     screenshotAsked = false;
-    gamepadsBeforePass();
-    framePass();
-    // The pass has seen every press so far: the releases that waited for it follow
-    heldKeys.passRan(releaseKey);
-    heldButtons.passRan(releaseButton);
+    for (int pass = 0; pass < passes; ++pass) {
+        gamepadsBeforePass();
+        framePass();
+        // The pass has seen every press so far: the releases that waited for
+        // it follow, and a second pass in this frame sees them
+        heldKeys.passRan(releaseKey);
+        heldButtons.passRan(releaseButton);
+    }
     if (save) {
         TakeScreenshot(TextFormat("screenshot%03i.png", screenshotCount++));
         // raylib saves into the page's memory only: the page offers it as a download
@@ -117,7 +135,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void requestScreenshot() {
     screenshotAsked = true;
 }
 
+// The game's own schedule, run afresh over frame times the page hands it one
+// by one: what the game decided for each display frame of a log, replayed
+extern "C" EMSCRIPTEN_KEEPALIVE void startScheduleReplay() {
+    replay = FrameSchedule{framesPerSecond};
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int replaySchedule(double nowMs) {
+    return replay.passesDue(nowMs);
+}
+
 int main() {
+    logToBrowserConsole();
     if (!startUp()) {
         emscripten_run_script("Module.gameFailed()");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -27,52 +28,84 @@ class Display {
     std::uniform_real_distribution<double> jitter{-jitterMs, jitterMs};
 };
 
-struct Pass {
-    long frame; // the display frame that ran it
-    double ms;  // that frame's time
+struct Frame {
+    long frame; // the display frame's number
+    double ms;  // its time
+    int passes; // the passes it ran, at least one
 };
 
-// The passes that a schedule runs over this display's frames
-std::vector<Pass> passes(FrameSchedule& schedule, Display& display, double seconds,
-                         double startMs = 0) {
-    std::vector<Pass> out;
+// The display frames that ran passes, when a schedule runs over this display's frames
+std::vector<Frame> passes(FrameSchedule& schedule, Display& display, double seconds,
+                          double startMs = 0) {
+    std::vector<Frame> out;
     const long frames = static_cast<long>(seconds * 1000 / display.intervalMs);
     for (long n = 0; n < frames; ++n) {
         const double t = display.frameTime(n, startMs);
-        if (schedule.passDue(t))
-            out.push_back({n, t});
+        if (const int due = schedule.passesDue(t); due > 0)
+            out.push_back({n, t, due});
     }
     return out;
 }
 
-struct Rate {
-    double hz;
-    bool everyFrame; // the display is no faster than the game: a pass in each frame
-};
-const Rate rates[] = {{50, true},   {59.94, true}, {60, true},   {75, false}, {90, false},
-                      {120, false}, {144, false},  {165, false}, {240, false}};
+long passCount(const std::vector<Frame>& frames) {
+    long sum = 0;
+    for (const Frame& f : frames)
+        sum += f.passes;
+    return sum;
+}
 
-TEST(FrameScheduleTest, SixtyPassesASecondOnEveryDisplayAndNoneSkippedOnSlowerOnes) {
-    for (const Rate& rate : rates) {
+const double rates[] = {29.5, 30, 40, 48, 50, 59.94, 60, 75, 90, 120, 144, 165, 240};
+
+// Passes a second the game gets on a display: 60, or two in each frame of a
+// display too slow for that. Two written here, not read from the schedule:
+// 30 Hz displays need them
+constexpr int mostPerFrame = 2;
+double passesASecond(double hz) {
+    return std::min(60.0, mostPerFrame * hz);
+}
+
+TEST(FrameScheduleTest, SixtyPassesASecondOnEveryDisplayEvenlySpread) {
+    for (const double hz : rates) {
         for (unsigned seed = 1; seed <= 5; ++seed) {
             FrameSchedule schedule{60};
-            Display display{rate.hz, seed};
+            Display display{hz, seed};
             const double seconds = 20;
-            const std::vector<Pass> run = passes(schedule, display, seconds);
+            const std::vector<Frame> run = passes(schedule, display, seconds);
             const long frames = static_cast<long>(seconds * 1000 / display.intervalMs);
-            SCOPED_TRACE(testing::Message() << rate.hz << " Hz, seed " << seed);
-            if (rate.everyFrame) {
+            SCOPED_TRACE(testing::Message() << hz << " Hz, seed " << seed);
+            // Up to two passes short where the first frames settle the grid
+            EXPECT_NEAR(static_cast<double>(passCount(run)), passesASecond(hz) * seconds, 2);
+            if (hz == 60) {
+                // Frames at the game's own rate: one pass in each, never two
                 EXPECT_EQ(static_cast<long>(run.size()), frames);
+                EXPECT_EQ(passCount(run), frames);
                 continue;
             }
-            EXPECT_NEAR(static_cast<double>(run.size()), 60 * seconds, 1);
+            if (hz < 60) {
+                // A slower display runs a pass in each frame, and a second one in
+                // the frames that make up for its slowness: never a frame left
+                // without, nor one that runs the pass a frame before it missed
+                EXPECT_EQ(static_cast<long>(run.size()), frames);
+                const double perFrame = 60 / hz;
+                const int fewest = std::min(static_cast<int>(std::floor(perFrame)), mostPerFrame);
+                const int most = std::min(static_cast<int>(std::ceil(perFrame)), mostPerFrame);
+                // The first frame starts the grid, and frames a jitter off
+                // their slots find it there until one of them, running a pass
+                // less, settles it: two such frames at most in a run
+                long offPattern = 0;
+                for (const Frame& f : run)
+                    offPattern += f.passes != fewest && f.passes != most;
+                EXPECT_LE(offPattern, 2);
+                continue;
+            }
             // Evenly spread: never a pass dropped and made up later. Where a
             // display frame outlasts twice the jitter's span, a frame's time
             // tells its slot, and the passes fall the display's whole frames
             // per pass apart, rounded down or up (2 at 120 Hz, 1 or 2 at 75 Hz)
-            const double framesPerPass = rate.hz / 60;
+            const double framesPerPass = hz / 60;
             const bool clearSlots = display.intervalMs > 4 * jitterMs;
             for (std::size_t i = 1; i < run.size(); ++i) {
+                ASSERT_EQ(run[i].passes, 1) << "frame " << run[i].frame;
                 ASSERT_LE(run[i].ms - run[i - 1].ms, passMs + display.intervalMs + 2 * jitterMs)
                     << "pass " << i;
                 const long apart = run[i].frame - run[i - 1].frame;
@@ -87,19 +120,24 @@ TEST(FrameScheduleTest, SixtyPassesASecondOnEveryDisplayAndNoneSkippedOnSlowerOn
 }
 
 TEST(FrameScheduleTest, AfterAStallTheScheduleStartsAgainFromNowWithoutABurst) {
-    for (const Rate& rate : rates) {
-        SCOPED_TRACE(testing::Message() << rate.hz << " Hz");
-        FrameSchedule schedule{60};
-        Display display{rate.hz, 7};
-        const double before = 3;
-        passes(schedule, display, before);
-        // A hidden tab: no display frames for 5 s, then a second of them
-        const double resumeMs = (before + 5) * 1000;
-        const std::vector<Pass> after = passes(schedule, display, 1, resumeMs);
-        ASSERT_FALSE(after.empty());
-        EXPECT_EQ(after.front().frame, 0) << "the first frame after it runs a pass";
-        const double expected = rate.everyFrame ? 1000 / display.intervalMs : 60;
-        EXPECT_NEAR(static_cast<double>(after.size()), expected, 2);
+    // A hidden tab (5 s without display frames), and a frame that took six passes' time
+    const double stallsMs[] = {5000, 6 * passMs};
+    for (const double stallMs : stallsMs) {
+        for (const double hz : rates) {
+            SCOPED_TRACE(testing::Message() << hz << " Hz, " << stallMs << " ms");
+            FrameSchedule schedule{60};
+            Display display{hz, 7};
+            const double before = 3;
+            passes(schedule, display, before);
+            const double resumeMs = before * 1000 + stallMs;
+            const std::vector<Frame> after = passes(schedule, display, 1, resumeMs);
+            ASSERT_FALSE(after.empty());
+            EXPECT_EQ(after.front().frame, 0) << "the first frame after it runs a pass";
+            EXPECT_EQ(after.front().passes, 1) << "and only one";
+            // Then the display's usual pace, from that frame on
+            const double seconds = (after.back().ms - after.front().ms) / 1000;
+            EXPECT_NEAR(static_cast<double>(passCount(after) - 1) / seconds, passesASecond(hz), 2);
+        }
     }
 }
 

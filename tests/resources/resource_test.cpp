@@ -301,4 +301,21 @@ TEST_F(Generated, CommittedPicturesAreWhatTheGeneratorDraws) {
     }
 }
 
+// The files the game loads are the generator's tightest packing of the
+// pictures, as drawn in 8-bit RGBA: a picture saved some other way, or
+// re-saved by an image editor, comes out larger or converted
+TEST_F(Generated, CommittedFilesAreRgbaAndNoLargerThanTheGeneratorWritesThem) {
+    ASSERT_EQ(exitCode, 0) << MAKE_ART_PATH << " failed";
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.file);
+        std::ifstream in(resources / sheet.file, std::ios::binary);
+        std::string header(26, '\0');
+        in.read(header.data(), 26);
+        EXPECT_EQ(header[24], 8) << "bit depth";
+        EXPECT_EQ(header[25], 6) << "colour type: RGBA";
+        EXPECT_LE(fs::file_size(resources / sheet.file), fs::file_size(folder / sheet.file))
+            << "regenerate with make-art resources";
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // the server or in transit, or not the game's at all, and a WebGL context
 // lost during play. Never a loading bar over a black canvas.
 "use strict";
+const fs = require("node:fs");
+const path = require("node:path");
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, serve, Game } = require("./lib/browser");
@@ -23,13 +25,15 @@ async function noticeShown(game, what = "") {
 
 // A valid WebAssembly module, but empty: not the game's
 const EMPTY_WASM = Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+// The pictures' package of the build under test, whose half a short one brings
+const dataBytes = fs.statSync(path.join(process.env.CELLDASH_WEB_DIR, "cell-dash.data")).size;
 
 test("a file missing, cut short or not the game's ends the start in a notice that says so", async () => {
   const cases = [
     { file: "cell-dash.js", fault: "missing", says: /could not be loaded \(cell-dash\.js: 404\)/ },
     { file: "cell-dash.data", fault: "missing", says: /could not be loaded \(cell-dash\.data: 404\)/ },
     { file: "cell-dash.wasm", fault: "short", says: /damaged or incomplete \(cell-dash\.wasm/ },
-    { file: "cell-dash.data", fault: "short", says: /damaged or incomplete \(cell-dash\.data has 17230 of 34461 bytes\)/ },
+    { file: "cell-dash.data", fault: "short", says: new RegExp(`damaged or incomplete \\(cell-dash\\.data has ${dataBytes >> 1} of ${dataBytes} bytes\\)`) },
     { file: "cell-dash.wasm", fault: "cut", says: /damaged or incomplete \(cell-dash\.wasm: (the connection broke off|cut short)\)/ },
     { file: "cell-dash.data", fault: "cut", says: /damaged or incomplete \(cell-dash\.data: (the connection broke off|cut short)\)/ },
     { file: "cell-dash.wasm", fault: Buffer.from("<html>Not here</html>"), says: /cell-dash\.wasm is not the game's/ },

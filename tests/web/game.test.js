@@ -7,7 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { sharedBrowser, Game, until } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, Game, until } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK, PRISONER_W, PRISONER_H, prisonerNear,
   copNear } = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
@@ -150,8 +150,8 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   await game.close();
 });
 
-test("captures end in game over with the score, and Continue leads through the title to a fresh game", async () => {
-  const game = await playing();
+// From level 1 through the door into level 2, and there to game over
+async function toGameOver(game) {
   await walkOntoTheDoor(game);
   // Level 2, with the cop frozen by P: walk right onto him; releasing P then
   // lets him catch the prisoner, and he keeps chasing him to the last life
@@ -176,14 +176,22 @@ test("captures end in game over with the score, and Continue leads through the t
     return mismatches(await game.screenshot(), over, { x: 240, y: 160, width: 500, height: 100 }) === 0;
   }, 30000, "no game over");
   assert.equal(mismatches(await game.screenshot(), over), 0);
+}
+
+async function titleScene() {
+  return new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED)
+    .sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+}
+
+test("captures end in game over with the score, and Continue leads through the title to a fresh game", async () => {
+  const game = await playing();
+  await toGameOver(game);
 
   await game.moveMouse(450, 380);
   assert.equal(mismatches(await game.screenshot(), await gameOverScene(1)), 0, "Continue shows no hover frame");
   await game.click();
-  const title = new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED)
-    .sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
-  assert.equal(mismatches(await game.screenshot(), title), 0, "no title screen");
+  assert.equal(mismatches(await game.screenshot(), await titleScene()), 0, "no title screen");
 
   await game.moveMouse(480, 300);
   await game.click();
@@ -195,5 +203,23 @@ test("captures end in game over with the score, and Continue leads through the t
   const shot = await game.screenshot();
   assert.equal(mismatches(shot, fresh, { x: 0, y: 0, width: 960, height: 40 }), 0);
   assert.equal(mismatches(shot, fresh, { x: 0, y: 500, width: 960, height: 40 }), 0);
+  await game.close();
+});
+
+// puppeteer's WebDriver BiDi emulates neither a touch screen nor its touches
+test("on a phone a tap on Play starts the game, and a tap on Continue at game over leads to the title", chromiumOnly(
+  "touch-screen emulation and touch events go over the DevTools protocol"), async () => {
+  const game = await Game.open(shared.browser, shared.server.url,
+    { start: START, viewport: { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true } });
+  const box = await game.canvasBox();
+  const scale = box.width / 960;
+  // Finger down and up within one display frame, on a pixel of the game's picture
+  const tap = (x, y) => game.quickTap(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
+  await tap(480, 300);
+  await game.frames(3);
+  await toGameOver(game);
+  await tap(450, 380);
+  await game.frames(3);
+  assert.equal(mismatches(await game.screenshot(), await titleScene()), 0, "the tap on Continue led to no title");
   await game.close();
 });

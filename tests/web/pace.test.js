@@ -1,12 +1,14 @@
 // The game's own pace in the browser, whatever the display's rate: passes a
-// second and the prisoner's walk at the display's normal rate and with its
-// frames unthrottled (a stand-in for a 120 to 240 Hz display); and input that
-// no frame sees: presses and releases within one display frame, and keys by
-// their place on the keyboard.
+// second and the prisoner's walk at the display's normal rate, with its
+// frames unthrottled (a stand-in for a 120 to 240 Hz display), at 30 and 50
+// Hz and in WebKit's frame from another site (30 a second until clicked),
+// each display frame's passes checked against the game's own schedule; and
+// input that no frame sees: presses and releases within one display frame,
+// and keys by their place on the keyboard.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, launch, chromiumOnly, Game } = require("./lib/browser");
+const { sharedBrowser, launch, serve, chromiumOnly, engine, Game } = require("./lib/browser");
 const { Picture, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -14,76 +16,207 @@ const START = "2026-01-01 12:00:00";
 const layout = knownLayout(seedAt(START))[0];
 const shared = sharedBrowser();
 
-async function playing(browser) {
-  const game = await Game.open(browser, shared.server.url, { start: START });
+async function playing(browser, options = {}) {
+  const game = await Game.open(browser, shared.server.url, { start: START, ...options });
   await game.moveMouse(480, 300);
   await game.click();
   await game.moveMouse(5, 5);
   return game;
 }
 
-
-// Display frames and game passes a second over this many seconds
-async function rates(game, seconds) {
-  return game.page.evaluate((ms) => new Promise((resolve) => {
-    let frames = 0;
-    const tick = () => {
-      ++frames;
-      requestAnimationFrame(tick);
+// Where the game counts its passes and logs its display frames (Game.open's
+// frameLog): the page itself, or the game's frame on a portal's page
+async function countPasses(where) {
+  await where.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, { timeout: 60000 });
+  await where.evaluate(() => {
+    if (window.passes !== undefined) return;
+    window.passes = 0;
+    const clear = GLctx.clear.bind(GLctx);
+    GLctx.clear = (bits) => {
+      window.passes++;
+      clear(bits);
     };
-    requestAnimationFrame(tick);
-    const passes0 = window.passes, t0 = performance.now();
+  });
+}
+
+// The display frames of the next this many seconds, each [ms, passes] as the
+// game logged it, and the passes the game ran meanwhile. Then the game's own
+// schedule, run afresh over every frame of the log from the game's first,
+// says what it would have decided for each: the frames where that differs
+// from what the game did, if any
+async function span(where, seconds) {
+  return where.evaluate((ms) => new Promise((resolve) => {
+    const first = window.displayFrameLog.length, passes0 = window.passes;
     setTimeout(() => {
-      const s = (performance.now() - t0) / 1000;
-      resolve({ display: frames / s, passes: (window.passes - passes0) / s });
+      const log = window.displayFrameLog.slice();
+      Module._startScheduleReplay();
+      const differ = [];
+      log.forEach(([at, ran], i) => {
+        const due = Module._replaySchedule(at);
+        if (due !== ran && differ.length < 5) differ.push({ frame: i, at, ran, due });
+      });
+      resolve({ frames: log.slice(first), passes: window.passes - passes0, differ });
     }, ms);
   }), seconds * 1000);
 }
 
-// A second of a held arrow, timed in the page: how far the prisoner went, per second
-async function walkASecond(game) {
+// Longest wait between two display frames that still lets two passes a frame
+// keep 60 passes a second, with a frame's jitter: past it, or below 29.5
+// frames a second, the display did not give the game what it needs, and
+// a rate in real seconds tells of the machine, not of the game
+const NEEDED_GAP_MS = 50;
+const NEEDED_FRAMES_A_SECOND = 29.5;
+
+// What a span says: its display frames and passes a second, by the frames'
+// own times, and whether the display gave what 60 passes a second need
+function rates(frames) {
+  const seconds = (frames[frames.length - 1][0] - frames[0][0]) / 1000;
+  // The first frame's passes ran at its start, before the span's time
+  const passes = frames.slice(1).reduce((sum, [, ran]) => sum + ran, 0);
+  const longest = Math.max(...frames.slice(1).map(([at], i) => at - frames[i][0]));
+  const display = (frames.length - 1) / seconds;
+  return { display, passes: passes / seconds, longest, enough: display >= NEEDED_FRAMES_A_SECOND && longest <= NEEDED_GAP_MS };
+}
+
+// Judges a span: the passes are exactly what the schedule decided for those
+// frames, and 60 a second where the display gave the frames for it
+function judgeSpan(t, name, s) {
+  assert.deepEqual(s.differ, [], `${name}: the game's passes are not its schedule's`);
+  const logged = s.frames.reduce((sum, [, ran]) => sum + ran, 0);
+  assert.equal(s.passes, logged, `${name}: ${s.passes} passes ran in frames that logged ${logged}`);
+  const r = rates(s.frames);
+  const said = `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms), ` +
+    `${r.passes.toFixed(1)} passes a second`;
+  if (r.enough) assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${said}`);
+  else t.diagnostic(`${name}: the display gave too few frames for 60 passes a second, rate not judged: ${said}`);
+  return { ...r, said };
+}
+
+// A held arrow for about a second, by holdASecond(code): the passes that saw it held and how far the prisoner walked in them,
+// 3 pixels a pass exactly; and, where the display gave its frames meanwhile,
+// 180 pixels a second of the frames' own time
+async function walkASecond(t, name, game, where, holdASecond) {
   const from = layout.prisoner;
   // Towards the wider side of the yard
-  const key = from.x > 960 - 60 - from.x ? "ArrowLeft" : "ArrowRight";
-  await game.page.evaluate(() => {
+  const code = from.x > 960 - 60 - from.x ? "ArrowLeft" : "ArrowRight";
+  await where.evaluate(() => {
     window.held = {};
-    window.addEventListener("keydown", (e) => (window.held.down ??= performance.now()), true);
-    window.addEventListener("keyup", (e) => (window.held.up = performance.now()), true);
+    for (const type of ["keydown", "keyup"]) {
+      window.addEventListener(type, (e) => {
+        if (!e.repeat) window.held[type] = { passes: window.passes, frame: window.displayFrameLog.length };
+      }, true);
+    }
   });
-  await game.page.keyboard.down(key);
-  await new Promise((r) => setTimeout(r, 1000));
-  await game.page.keyboard.up(key);
+  await holdASecond(code);
   // Come to a stand: counted in passes, as display frames may come 4 to a pass
-  await game.waitPasses(10);
-  const { down, up } = await game.page.evaluate(() => window.held);
-  // Looked for where 180 pixels a second would have taken him in the time the page saw the key held
-  const expected = Math.round(180 * (up - down) / 1000);
-  const m = prisonerNear(await game.screenshot(), { x: from.x + (key === "ArrowLeft" ? -expected : expected), y: from.y }, 50);
-  assert.equal(m.misses, 0, "no prisoner found");
-  return Math.abs(m.x - from.x) / ((up - down) / 1000);
+  await where.waitForFunction((n) => window.passes >= n, { timeout: 60000 }, (await where.evaluate(() => window.passes)) + 10);
+  const { held, frames } = await where.evaluate(() => ({ held: window.held, frames: window.displayFrameLog.slice() }));
+  const passes = Math.max(1, held.keyup.passes - held.keydown.passes);
+  const step = code === "ArrowLeft" ? -3 : 3;
+  const m = prisonerNear(await game.screenshot(), { x: from.x + step * passes, y: from.y }, 10);
+  assert.deepEqual([m.misses, m.x - from.x, m.y], [0, step * passes, from.y], `${name}: held for ${passes} passes`);
+  // The frames from the one after the key came to the one after it went
+  const during = frames.slice(held.keydown.frame, held.keyup.frame + 1);
+  const r = rates(during);
+  const speed = Math.abs(m.x - from.x) / ((during[during.length - 1][0] - during[0][0]) / 1000);
+  if (r.enough) assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
+  else t.diagnostic(`${name}: the display gave too few frames during the walk, speed not judged (${speed.toFixed(1)})`);
+  return speed;
+}
+
+// The portal's page for WebKit's frame from another site
+function portalPage() {
+  return `<!doctype html><title>portal</title><style>body { margin: 0; } iframe { display: block; border: 0; }</style>
+<iframe id="game" width="960" height="588" src="${shared.server.url}"></iframe>`;
+}
+
+// The game in WebKit's frame from another site, which WebKit gives about 30
+// display frames a second until the player clicks in it or types into it:
+// Play and the arrows come from the frame's own script, as any real click
+// or key would lift the limit. The arrow goes down and up within one script:
+// WebDriver's switch out of the frame blurs it, and the game lets go of its
+// keys on a blur
+async function inAnotherSitesFrame(browser) {
+  const site = await serve(undefined, { pages: { "portal.html": portalPage() } });
+  const game = await Game.open(browser, site.otherSite + "portal.html", { waitForGame: false, frameLog: true,
+    start: START });
+  const frame = await game.frame(shared.server.url);
+  await countPasses(frame);
+  await frame.evaluate(() => {
+    const canvas = document.getElementById("canvas"), box = canvas.getBoundingClientRect();
+    const at = { clientX: box.left + 480 * box.width / 960, clientY: box.top + 300 * box.height / 540, bubbles: true };
+    for (const type of ["mousemove", "mousedown", "mouseup"]) canvas.dispatchEvent(new MouseEvent(type, at));
+  });
+  await frame.waitForFunction((n) => window.passes >= n, { timeout: 60000 }, 10);
+  const holdASecond = (code) => frame.evaluate((c) => new Promise((resolve) => {
+    const send = (type) => window.dispatchEvent(new KeyboardEvent(type, { code: c, key: c, bubbles: true }));
+    send("keydown");
+    setTimeout(() => resolve(send("keyup")), 1000);
+  }), code);
+  // The game's own screenshots, by its F12, once the walk is over: a click
+  // in a corner of the frame hands it the keys (WebKit saves no download
+  // that a frame's own script asks for)
+  const screenshot = game.screenshot.bind(game);
+  game.screenshot = async () => {
+    const box = await game.page.$eval("#game", (f) => f.getBoundingClientRect().toJSON());
+    await game.page.mouse.click(box.left + 2, box.top + 2);
+    return screenshot();
+  };
+  return { game, where: frame, holdASecond, close: async () => {
+    await game.close();
+    await site.close();
+  } };
+}
+
+async function onItsOwnPage(browser) {
+  const game = await playing(browser, { frameLog: true });
+  await countPasses(game.page);
+  const holdASecond = async (code) => {
+    await game.page.keyboard.down(code);
+    await new Promise((r) => setTimeout(r, 1000));
+    await game.page.keyboard.up(code);
+  };
+  return { game, where: game.page, holdASecond, close: () => game.close() };
 }
 
 // Display frames as fast as they come in chromium, and at 240 a second in firefox
 const unthrottled = [["--disable-frame-rate-limit", "--disable-gpu-vsync"], { "layout.frame_rate": 240 }];
 
-test("60 game passes a second and a walk of 180 pixels a second, at the display's rate and unthrottled", async (t) => {
-  const fast = await launch(...unthrottled);
-  try {
-    for (const [name, browser, fastDisplay] of [["normal rate", shared.browser, false], ["unthrottled", fast, true]]) {
-      const game = await playing(browser);
-      const r = await rates(game, 3);
-      // The unkind case is real: enough display frames that one pass in each would be too many
-      if (fastDisplay) assert.ok(r.display > 66, `${name}: only ${r.display.toFixed(1)} display frames a second`);
-      assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${r.passes.toFixed(1)} passes a second (${r.display.toFixed(1)} display frames)`);
-      const speed = await walkASecond(game);
-      t.diagnostic(`${name}: ${r.display.toFixed(1)} display frames, ${r.passes.toFixed(1)} passes, ${speed.toFixed(1)} pixels a second`);
-      assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
-      await game.close();
-    }
-  } finally {
-    await fast.close();
-  }
-});
+// The displays each engine can make: how to start the browser (null: the
+// shared one), how the game is put on the page, and what shows the display
+// is the unkind one it stands for
+const displays = [
+  { name: "the display's rate", engines: ["chromium", "firefox", "webkit"], open: onItsOwnPage },
+  { name: "unthrottled", engines: ["chromium", "firefox"], launch: unthrottled, open: onItsOwnPage,
+    real: (r) => r.display > 66 },
+  { name: "30 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 30 }], open: onItsOwnPage,
+    real: (r) => r.display < 33 },
+  { name: "50 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 50 }], open: onItsOwnPage,
+    real: (r) => r.display < 53 },
+  { name: "another site's frame, unclicked", slow: true, engines: ["webkit"], open: inAnotherSitesFrame, real: (r) => r.display < 33 },
+];
+
+for (const display of displays) {
+  const options = display.engines.includes(engine) ? {} : { skip: `${display.name}: ${display.engines.join(" and ")} only` };
+  test(`60 game passes a second, each frame's the schedule's, and a walk of 180 pixels a second: ${display.name}`, options,
+    async (t) => {
+      const browser = display.launch ? await launch(...display.launch) : shared.browser;
+      try {
+        const { game, where, holdASecond, close } = await display.open(browser);
+        const r = judgeSpan(t, display.name, await span(where, 3));
+        // The unkind case is real: a display of its kind. A busy machine may
+        // give fewer frames than an unthrottled display does, never more than
+        // a slow one: where the display did not give what the game needs,
+        // only the slow ones' limit is judged
+        if (display.real && (r.enough || display.slow)) assert.ok(display.real(r), `${display.name}: ${r.said}`);
+        const speed = await walkASecond(t, display.name, game, where, holdASecond);
+        t.diagnostic(`${display.name}: ${r.said}, ${speed.toFixed(1)} pixels a second`);
+        await close();
+      } finally {
+        if (display.launch) await browser.close();
+      }
+    });
+}
 
 test("display frames without a pass keep the last picture on the page", async () => {
   const fast = await launch(...unthrottled);

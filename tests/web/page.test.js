@@ -4,7 +4,9 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, launch, Game, until } = require("./lib/browser");
+const fs = require("node:fs");
+const path = require("node:path");
+const { sharedBrowser, launch, serve, Game, until } = require("./lib/browser");
 const { Picture, Scene, resource, mismatches, countColour, RAYWHITE, RED } = require("./lib/pictures");
 const { referenceText, WINDOW_TITLE } = require("./lib/native");
 
@@ -73,15 +75,55 @@ test("a loading bar shows while the files download and goes once the game runs",
   const release = shared.server.holdHalf("cell-dash.data");
   const game = await Game.open(shared.browser, shared.server.url, { waitForGame: false });
   const bar = () => game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
-  const midway = await until(async () => {
-    const b = await bar();
-    return b.value > 0.5 && b;
-  }, 20000, "the bar shows no progress");
-  assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
-  release();
+  try {
+    const midway = await until(async () => {
+      const b = await bar();
+      return b.value > 0.5 && b;
+    }, 20000, "the bar shows no progress");
+    assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
+  } finally {
+    release();
+  }
   await game.waitForGame();
   assert.equal((await bar()).shown, false);
   await game.close();
+});
+
+test("the loading bar shows on the black canvas as high as the page sets it, the part to come lit too", async () => {
+  // The page with its bar at half and nothing loading. WebKit's WebDriver
+  // takes its picture at the page's next presentation, which an idle page
+  // never makes: a speck in the corner keeps changing
+  const speck = '<div id="speck" style="position:fixed;left:0;top:0;width:1px;height:1px"></div><script>' +
+    '(function f(t) { speck.style.background = Math.floor(t / 100) % 2 ? "#000" : "#010101"; ' +
+    "requestAnimationFrame(f); })(0);</script></body>";
+  const page = fs.readFileSync(path.join(process.env.CELLDASH_WEB_DIR, "index.html"), "utf8")
+    .replace(/<script src="loader\.js"><\/script>/, "").replace(/(<progress[^>]*) value="0"/, '$1 value="0.5"')
+    .replace("</body>", speck);
+  const server = await serve(process.env.CELLDASH_WEB_DIR, { pages: { "bar.html": page } });
+  const game = await Game.open(shared.browser, server.url + "bar.html", { waitForGame: false });
+  try {
+    const box = await game.page.$eval("#progress", (p) => {
+      const r = p.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: parseFloat(getComputedStyle(p).height), value: p.value };
+    });
+    assert.equal(box.value, 0.5, "the fixture's bar");
+    const margin = 8; // pixels of canvas above and below the bar in the picture
+    const shot = Picture.fromPng(Buffer.from(await game.page.screenshot({ encoding: "binary",
+      clip: { x: Math.round(box.x), y: Math.round(box.y) - margin, width: Math.round(box.width),
+        height: Math.round(box.height) + 2 * margin } })));
+    const column = (x) => Array.from({ length: shot.height }, (_, y) => shot.at(x, y));
+    const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0x30;
+    const toCome = column(Math.round(shot.width * 0.9)), done = column(Math.round(shot.width * 0.1));
+    assert.equal(toCome.filter(lit).length, box.height, `track: ${JSON.stringify(toCome)}`);
+    assert.equal(done.filter(lit).length, box.height, `fill: ${JSON.stringify(done)}`);
+    const middle = shot.height >> 1;
+    assert.ok(Math.min(...done[middle].slice(0, 3)) > Math.max(...toCome[middle].slice(0, 3)) + 0x40,
+      "the part done stands out from the part to come");
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+    await server.close();
+  }
 });
 
 test("F12 and the screenshot button each bring the picture as a download", async () => {
@@ -111,8 +153,38 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.close();
 });
 
+test("a notice takes the keyboard for its button only from the game, and Enter there starts the page anew", async () => {
+  const cases = [
+    { keys: "canvas", end: "Escape", focused: "again" },
+    { keys: "canvas", end: "lost graphics", focused: "again" },
+    { keys: "fullscreen", end: "lost graphics", focused: "fullscreen" },
+    { keys: "nothing", end: "lost graphics", focused: "" },
+  ];
+  for (const { keys, end, focused } of cases) {
+    const what = `keys on ${keys}, ${end}`;
+    const game = await Game.open(shared.browser, shared.server.url);
+    if (keys === "canvas") {
+      await game.moveMouse(5, 5);
+      await game.click();
+    } else if (keys !== "nothing") await game.page.focus("#" + keys);
+    if (end === "Escape") await game.tap("Escape");
+    else await game.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+    await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
+    const active = await game.page.evaluate(() => (document.activeElement === document.body ? "" : document.activeElement.id));
+    assert.equal(active, focused, what);
+    if (focused === "again") {
+      await game.page.evaluate(() => (window.samePage = true));
+      await game.page.keyboard.press("Enter");
+      await game.page.waitForFunction(() => window.samePage === undefined, { timeout: 20000 });
+      await game.waitForGame();
+      assert.equal(await game.visible("#canvas"), true, `${what}: no game after Enter`);
+    }
+    await game.close();
+  }
+});
+
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true });
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, ["--enable-webgl=false"]);
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
@@ -135,7 +207,32 @@ test("with the Play image missing the title shows its words alone and the invisi
   // The game screen's red score line
   assert.ok(countColour(playing, RED, { x: 40, y: 500, width: 200, height: 30 }) > 100);
   // raylib says which file it could not use
-  assert.ok(game.console.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), game.console.join("\n"));
+  const lines = game.console.flatMap((message) => message.split("\n"));
+  assert.ok(lines.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), lines.join("\n"));
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test("raylib's log reaches the console whole, the start-up's lines in one message", async () => {
+  const game = await Game.open(shared.browser, shared.server.url);
+  await game.frames(10);
+  const startUp = game.console.filter((message) => message.includes("Initializing raylib"));
+  assert.equal(startUp.length, 1, game.console.join("\n---\n").slice(0, 2000));
+  const lines = startUp[0].split("\n");
+  assert.deepEqual(lines.filter((line) => !/^(INFO|WARNING): /.test(line)), [], "lines as raylib writes them");
+  // Every picture the game loads while it starts (424 loads of the 14
+  // files), and every texture, raylib's own too, each once and in order
+  const files = lines.filter((line) => /^INFO: FILEIO: \[resources\/\w+\.png\] File loaded successfully$/.test(line));
+  assert.equal(files.length, 424);
+  const ids = lines.map((line) => line.match(/^INFO: TEXTURE: \[ID (\d+)\] Texture loaded successfully/))
+    .filter(Boolean).map((m) => Number(m[1]));
+  assert.ok(ids.length > files.length, `${ids.length} textures logged`);
+  assert.ok(ids.every((id, i) => i === 0 || id > ids[i - 1]), ids.join(" "));
+  // A later task's lines come in a message of their own
+  await game.download(() => game.tap("F12"));
+  await until(() => game.console.some((message) => message.includes("Screenshot taken successfully")), 20000,
+    "raylib's screenshot line never reached the console");
+  assert.ok(!startUp[0].includes("Screenshot"));
   assert.deepEqual(game.errors, []);
   await game.close();
 });

@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, serve, Game, until } = require("./lib/browser");
+const { sharedBrowser, serve, notInWebKit, Game, until } = require("./lib/browser");
 
 const shared = sharedBrowser();
 
@@ -24,12 +24,7 @@ function portal(width, height, sandbox) {
 async function openPortal(width, height, viewport, sandbox) {
   const site = await serve(undefined, { pages: { "portal.html": portal(width, height, sandbox) } });
   const game = await Game.open(shared.browser, site.otherSite + "portal.html", { viewport, waitForGame: false });
-  const frame = await until(async () => {
-    for (const f of game.page.frames()) {
-      if (f.url().startsWith(shared.server.url)) return f;
-    }
-    return null;
-  }, 20000, "no game frame");
+  const frame = await game.frame(shared.server.url);
   return { game, frame, site };
 }
 
@@ -50,8 +45,7 @@ test("in another site's frame of 1960 x 1200 the canvas comes out at 2x and cent
   try {
     for (let load = 0; load < 10; ++load) {
       if (load > 0) await game.page.reload();
-      const frame = await until(() => game.page.frames().find((f) => f.url().startsWith(shared.server.url)),
-        20000, "no game frame");
+      const frame = await game.frame(shared.server.url);
       await frameRuns(frame);
       const box = await canvasBox(frame);
       assert.deepEqual([box.width, box.height], [1920, 1080], `load ${load}: ${JSON.stringify(box)}`);
@@ -85,7 +79,43 @@ test("a frame laid out at 0 x 0 that gets its size later fits the canvas to it, 
   }
 });
 
-test("what the player types on the portal's page while the game loads stays there; a click gives the game the keys", async () => {
+// The frame sizes the README gives portals, and the sizes a pixel short of
+// them: the controls line goes under the canvas where it fits whole, and over
+// the picture's bottom edge where it would not
+test("frames of 960 x 588 and 1920 x 1128 show the game at 1x and 2x with the controls line under it", async () => {
+  const cases = [
+    { frame: [960, 588], canvas: { left: 0, top: 0, width: 960, height: 540 }, over: false },
+    { frame: [960, 587], canvas: { left: 0, top: 24, width: 960, height: 540 }, over: true },
+    { frame: [960, 540], canvas: { left: 0, top: 0, width: 960, height: 540 }, over: true },
+    { frame: [1920, 1128], canvas: { left: 0, top: 0, width: 1920, height: 1080 }, over: false },
+    { frame: [1920, 1127], canvas: { left: 0, top: 24, width: 1920, height: 1080 }, over: true },
+    { frame: [1919, 1128], canvas: { left: 480, top: 270, width: 960, height: 540 }, over: false },
+  ];
+  for (const { frame: [width, height], canvas, over } of cases) {
+    const what = `a frame of ${width} x ${height}`;
+    const { game, frame, site } = await openPortal(width, height, { width: 2000, height: 1300 });
+    try {
+      await frame.waitForFunction(() => document.readyState === "complete", { timeout: 20000 });
+      assert.deepEqual(await canvasBox(frame), canvas, what);
+      const line = await frame.$eval("#controls", (c) => ({ over: c.classList.contains("over"),
+        top: c.getBoundingClientRect().top, bottom: c.getBoundingClientRect().bottom }));
+      assert.equal(line.over, over, `${what}: the controls line over the picture`);
+      // Whole in the frame, and under the picture where it is not over it
+      assert.ok(line.bottom <= height, `${what}: the controls line ends at ${line.bottom}`);
+      if (!over) assert.ok(line.top >= canvas.top + canvas.height, `${what}: the controls line starts at ${line.top}`);
+    } finally {
+      await game.close();
+      await site.close();
+    }
+  }
+});
+
+// WebKit's WebDriver reads a frame only by switching into it, which gives
+// the frame the focus: where the focus is cannot be read there
+const focusRead = notInWebKit("switching into a frame to read it gives the frame the focus");
+
+test("what the player types on the portal's page while the game loads stays there; a click gives the game the keys",
+  focusRead, async () => {
   const release = shared.server.holdHalf("cell-dash.data");
   const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 });
   try {
@@ -118,6 +148,23 @@ test("what the player types on the portal's page while the game loads stays ther
     await game.page.keyboard.press("Tab");
     assert.equal(await game.page.evaluate(() => document.activeElement.id), "after");
     assert.equal(await game.page.$eval("#search", (e) => e.value), "cops and robbers");
+  } finally {
+    await game.close();
+    await site.close();
+  }
+});
+
+test("a notice in the game's frame leaves the keyboard in the portal's search box", async () => {
+  const { game, frame, site } = await openPortal(960, 600, { width: 1300, height: 800 });
+  try {
+    await frameRuns(frame);
+    await game.page.focus("#search");
+    await game.page.keyboard.type("cops");
+    await frame.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+    await frame.waitForSelector("#notice.shown", { timeout: 20000 });
+    await game.page.keyboard.type(" and robbers");
+    assert.equal(await game.page.$eval("#search", (e) => e.value), "cops and robbers");
+    assert.equal(await frame.evaluate(() => document.hasFocus()), false, "the game's frame took the focus");
   } finally {
     await game.close();
     await site.close();

@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, Game, noDevicePixelRatio } = require("./lib/browser");
 const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED, prisonerNear, copNear } =
   require("./lib/pictures");
 const { referenceText } = require("./lib/native");
@@ -43,7 +43,7 @@ async function clickAt(game, [x, y]) {
   await game.click();
 }
 
-test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async () => {
+test("the canvas takes the largest whole multiple that fits, or shrinks to fit, and Play's edges stay exact", async (t) => {
   const cases = [
     // The controls line never costs a multiple: over the page's edge here
     { page: [1920, 1080], scale: 2 },
@@ -58,6 +58,7 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
   ];
   for (const { page: [width, height], dpr = 1, scale } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
+    if (noDevicePixelRatio(t, what, dpr)) continue;
     const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
     let game = await open();
     const box = await game.canvasBox();
@@ -77,6 +78,45 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
       assert.ok(started(await game.screenshot()), `${what}: a click at (${at}) on Play's edge did nothing`);
       await game.close();
     }
+  }
+});
+
+// The scale rule at each device pixel ratio, at page sizes where whole
+// multiples fit and where the rule's branches part: under two device pixels
+// per CSS pixel the largest whole number of device pixels per game pixel, from
+// two on the whole page, and below one device pixel per game pixel the
+// picture shrunk to fit (and smoothed)
+test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async (t) => {
+  const cases = [
+    { dpr: 1, page: [1000, 600], canvas: 960 },
+    { dpr: 1, page: [1920, 1080], canvas: 1920 },
+    { dpr: 1, page: [1919, 1080], canvas: 960 },
+    { dpr: 1, page: [959, 600], canvas: 959, shrunk: true },
+    { dpr: 1.25, page: [1000, 600], canvas: 768 },
+    { dpr: 1.25, page: [1600, 900], canvas: 1536 },
+    { dpr: 1.25, page: [767, 600], canvas: 767, shrunk: true },
+    { dpr: 1.5, page: [1000, 600], canvas: 640 },
+    { dpr: 1.5, page: [1500, 850], canvas: 1280 },
+    { dpr: 1.5, page: [1920, 1080], canvas: 1920 },
+    { dpr: 1.5, page: [639, 600], canvas: 639, shrunk: true },
+    { dpr: 2, page: [1000, 600], canvas: 1000 },
+    { dpr: 2, page: [1920, 1080], canvas: 1920 },
+    { dpr: 2, page: [900, 700], canvas: 900 },
+    { dpr: 3, page: [1000, 600], canvas: 1000 },
+    { dpr: 3, page: [1280, 720], canvas: 1280 },
+  ];
+  for (const { dpr, page: [width, height], canvas, shrunk = false } of cases) {
+    const what = `${width} x ${height} at ${dpr * 100} %`;
+    if (noDevicePixelRatio(t, what, dpr)) continue;
+    // The page places the canvas before the game's files have come
+    const game = await Game.open(shared.browser, shared.server.url,
+      { viewport: { width, height, deviceScaleFactor: dpr }, waitForGame: false });
+    const box = await game.canvasBox();
+    const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
+    await game.close();
+    assert.ok(Math.abs(box.width - canvas) < 0.02 && Math.abs(box.height - canvas * 540 / 960) < 0.02,
+      `${what}: canvas ${box.width} x ${box.height}, not ${canvas} wide`);
+    assert.equal(rendering, shrunk ? "auto" : "pixelated", `${what}: image rendering`);
   }
 });
 
@@ -111,6 +151,79 @@ test("Fullscreen fits the canvas to the screen by the same rule, and the Escape 
   await game.click();
   assert.ok(started(await game.screenshot()), "the game does not run on");
   await game.close();
+});
+
+// Escape in each state of the page. The Escape that leaves fullscreen may
+// reach the page only once fullscreen is gone (the browser takes the key
+// down itself), and a second one may follow at once: the page's own Escape,
+// sent just as fullscreen goes, stands for both, and the same sent a while
+// after for one the player means
+const escapes = {
+  async real(game) {
+    await game.tap("Escape");
+  },
+  // keyCode is what the game reads
+  async onLeaving(game, ms) {
+    await game.page.evaluate((delay) => {
+      document.addEventListener("fullscreenchange", () => setTimeout(() => {
+        for (const type of ["keydown", "keyup"]) {
+          const e = new KeyboardEvent(type, { code: "Escape", key: "Escape", bubbles: true });
+          Object.defineProperty(e, "keyCode", { value: 27 });
+          window.dispatchEvent(e);
+        }
+      }, delay), { once: true });
+    }, ms);
+    await game.page.click("#fullscreen");
+  },
+};
+
+test("Escape leaves fullscreen, or else ends the game, in each state of the page", async () => {
+  const cases = [
+    { state: "playing", escape: escapes.real, ends: true },
+    { state: "fullscreen", fullscreen: true, escape: escapes.real, ends: false },
+    { state: "just after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 0), ends: false },
+    { state: "a while after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 600), ends: true },
+    { state: "a notice up", notice: true, escape: escapes.real },
+    { state: "a notice up in fullscreen", fullscreen: true, notice: true, escape: escapes.real },
+  ];
+  for (const { state, fullscreen, notice, escape, ends } of cases) {
+    const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
+    const waitFor = (condition, what) => game.page.waitForFunction(condition, { timeout: 20000 })
+      .catch((e) => assert.fail(`${state}: ${what} (${e.message})`));
+    const isFullscreen = () => game.page.evaluate(() => document.fullscreenElement !== null);
+    // The keyboard is the game's, as once the player clicked it
+    await game.page.focus("#canvas");
+    if (fullscreen) {
+      await game.page.click("#fullscreen");
+      await waitFor(() => document.fullscreenElement !== null, "no fullscreen");
+      // A while, as a player stays: longer than the page hears an Escape as
+      // the one that left fullscreen
+      await new Promise((r) => setTimeout(r, 600));
+    }
+    if (notice) {
+      await game.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
+      await waitFor(() => document.querySelector("#notice.shown"), "no notice");
+    }
+    // A reload would start the page anew: this mark would be gone
+    await game.page.evaluate(() => (window.samePage = true));
+    const before = await game.text("#notice-text");
+    await escape(game);
+    await waitFor(() => document.fullscreenElement === null, "fullscreen stayed");
+    if (ends) {
+      await waitFor(() => document.querySelector("#notice.shown"), "the game did not end");
+      assert.match(await game.text("#notice-text"), /ended/, state);
+    } else if (notice) {
+      await game.frames(30);
+      assert.equal(await game.text("#notice-text"), before, `${state}: the notice changed`);
+    } else {
+      await game.frames(30);
+      assert.equal(await game.visible("#notice"), false, `${state}: the game ended`);
+    }
+    assert.equal(await isFullscreen(), false, `${state}: still fullscreen`);
+    assert.equal(await game.page.evaluate(() => window.samePage), true, `${state}: the page started anew`);
+    assert.deepEqual(game.errors, [], state);
+    await game.close();
+  }
 });
 
 // ---------------------------------------------------------------- touch
@@ -255,5 +368,102 @@ test("on the phone E at the door opens level 2, and two fingers walk and freeze 
   });
   assert.ok(walked.every((p) => p.misses === 0), `no prisoner on his row: ${JSON.stringify(walked)}`);
   assert.ok(Math.abs(walked[1].x - walked[0].x) >= 60, `the prisoner walked ${walked[1].x - walked[0].x} pixels`);
+  await game.close();
+});
+
+// The key events that reach the page, as the game reads them: "+code:keyCode"
+// for a key down, "-code:keyCode" for a key up
+async function recordKeys(game) {
+  await game.page.evaluate(() => {
+    window.keyEvents = [];
+    for (const type of ["keydown", "keyup"]) {
+      window.addEventListener(type, (e) => window.keyEvents.push(`${type === "keydown" ? "+" : "-"}${e.code}:${e.keyCode}`));
+    }
+  });
+  return async () => {
+    await game.frames(2);
+    return game.page.evaluate(() => window.keyEvents.splice(0));
+  };
+}
+
+test("each of the pad's eight directions, E and P press the game's own keys while the finger is down", touchScreen, async () => {
+  const cases = [
+    { label: "up", keys: ["ArrowUp:38"] },
+    { label: "down", keys: ["ArrowDown:40"] },
+    { label: "left", keys: ["ArrowLeft:37"] },
+    { label: "right", keys: ["ArrowRight:39"] },
+    { label: "up-left", keys: ["ArrowUp:38", "ArrowLeft:37"] },
+    { label: "up-right", keys: ["ArrowUp:38", "ArrowRight:39"] },
+    { label: "down-left", keys: ["ArrowDown:40", "ArrowLeft:37"] },
+    { label: "down-right", keys: ["ArrowDown:40", "ArrowRight:39"] },
+    { label: "E", keys: ["KeyE:69"] },
+    { label: "P", keys: ["KeyP:80"] },
+  ];
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+  const keys = await recordKeys(game);
+  for (const { label, keys: wanted } of cases) {
+    const at = await centre(game, label);
+    const finger = await game.page.touchscreen.touchStart(at.x, at.y);
+    assert.deepEqual((await keys()).sort(), wanted.map((k) => "+" + k).sort(), `${label}: pressed`);
+    await finger.end();
+    assert.deepEqual((await keys()).sort(), wanted.map((k) => "-" + k).sort(), `${label}: let go`);
+  }
+  await game.close();
+});
+
+test("a thumb slides over the pad, and a key that two fingers hold stays down until both let go", touchScreen, async () => {
+  // Each step: a finger (0 or 1) down on, moved onto or lifted from a control,
+  // and the key events it brings
+  const cases = [
+    { what: "a slide from up over up-left to left", steps: [
+      ["down", 0, "up", ["+ArrowUp:38"]],
+      ["move", 0, "up-left", ["+ArrowLeft:37"]],
+      ["move", 0, "left", ["-ArrowUp:38"]],
+      ["lift", 0, null, ["-ArrowLeft:37"]]] },
+    { what: "a slide from right off the pad", steps: [
+      ["down", 0, "right", ["+ArrowRight:39"]],
+      ["move", 0, "canvas", []],
+      ["lift", 0, null, ["-ArrowRight:39"]]] },
+    { what: "up held by one finger, up-left by another", steps: [
+      ["down", 0, "up", ["+ArrowUp:38"]],
+      ["down", 1, "up-left", ["+ArrowLeft:37"]],
+      ["lift", 1, null, ["-ArrowLeft:37"]],
+      ["lift", 0, null, ["-ArrowUp:38"]]] },
+    { what: "P held while a finger walks", steps: [
+      ["down", 0, "P", ["+KeyP:80"]],
+      ["down", 1, "down", ["+ArrowDown:40"]],
+      ["move", 1, "down-right", ["+ArrowRight:39"]],
+      ["lift", 0, null, ["-KeyP:80"]],
+      ["lift", 1, null, ["-ArrowDown:40", "-ArrowRight:39"]]] },
+  ];
+  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+  const keys = await recordKeys(game);
+  for (const { what, steps } of cases) {
+    const fingers = [];
+    for (const [action, finger, label, events] of steps) {
+      const at = label === "canvas" ? { x: 400, y: 150 } : label && (await centre(game, label));
+      if (action === "down") fingers[finger] = await game.page.touchscreen.touchStart(at.x, at.y);
+      else if (action === "move") await fingers[finger].move(at.x, at.y);
+      else await fingers[finger].end();
+      assert.deepEqual((await keys()).sort(), [...events].sort(), `${what}: ${action} ${label || ""}`);
+    }
+  }
+  await game.close();
+});
+
+test("on the phone a second tap works as the first: a tap beside Play, then one on it, starts the game", touchScreen, async () => {
+  const game = await Game.open(shared.browser, shared.server.url, { start: START, viewport: PHONE });
+  const box = await game.canvasBox();
+  const scale = box.width / 960;
+  const tap = async (x, y) => {
+    const finger = await game.page.touchscreen.touchStart(box.left + x * scale, box.top + y * scale);
+    await game.frames(2);
+    await finger.end();
+    await game.frames(3);
+  };
+  await tap(100, 100);
+  assert.ok(!started(await game.screenshot()), "a tap beside Play started the game");
+  await tap(480, 300);
+  assert.ok(started(await game.screenshot()), "the second tap, on Play, did not start the game");
   await game.close();
 });

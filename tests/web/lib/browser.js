@@ -1,10 +1,12 @@
-// The web build served from 127.0.0.1, in one of two browser engines, chosen
+// The web build served from 127.0.0.1, in one of three browser engines, chosen
 // by CELLDASH_WEB_ENGINE: Debian's chromium, headless, driven over the
-// DevTools protocol (the default), or Debian's firefox-esr over WebDriver
+// DevTools protocol (the default); Debian's firefox-esr over WebDriver
 // BiDi, headful on an Xvfb of its own (headless it has no WebGL; on an X
-// server Mesa gives it one). A Game is one page of the game: it reads the
-// canvas back through the game's own F12 screenshot (a download) and plays
-// through real key and mouse events, counting time in display frames.
+// server Mesa gives it one); or Debian's WebKitGTK (MiniBrowser) over
+// classic WebDriver, on an Xvfb of its own too (lib/webkit.js). A Game is one
+// page of the game: it reads the canvas back through the game's own F12
+// screenshot (a download) and plays through real key and mouse events,
+// counting time in display frames.
 "use strict";
 const fs = require("node:fs");
 const http = require("node:http");
@@ -15,10 +17,13 @@ const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
 const { startXvfb } = require("./native");
 const { buildDir } = require("./builds");
+const webkit = require("./webkit");
 
 const defaultPageDir = process.env.CELLDASH_WEB_DIR || path.join(buildDir("web"), "web");
 const engine = process.env.CELLDASH_WEB_ENGINE || "chromium";
-if (!["chromium", "firefox"].includes(engine)) throw new Error(`CELLDASH_WEB_ENGINE=${engine}: chromium or firefox`);
+if (!["chromium", "firefox", "webkit"].includes(engine)) {
+  throw new Error(`CELLDASH_WEB_ENGINE=${engine}: chromium, firefox or webkit`);
+}
 const chromiumPath = process.env.CELLDASH_CHROMIUM || "/usr/bin/chromium";
 const firefoxPath = process.env.CELLDASH_FIREFOX || "/usr/bin/firefox-esr";
 // The one place that says which browser runs the cases and how. Headless
@@ -36,9 +41,22 @@ const firefoxPrefs = { "app.update.disabledForTesting": true, "browser.safebrows
   "network.captive-portal-service.enabled": false, "network.connectivity-service.enabled": false,
   "extensions.update.enabled": false, "widget.windows.window_occlusion_tracking.enabled": false };
 
-// Cases that cannot run in firefox: their test options, with the reason
+// Cases that cannot run in firefox or WebKit: their test options, with the reason
 function chromiumOnly(reason) {
   return engine === "chromium" ? {} : { skip: `chromium only: ${reason}` };
+}
+
+// A table's row that asks for a device pixel ratio, which WebKit's WebDriver
+// cannot emulate: true there, and the case's output says it was skipped
+function noDevicePixelRatio(t, what, dpr) {
+  if (engine !== "webkit" || dpr === 1) return false;
+  t.diagnostic(`${what} skipped: WebKit's WebDriver emulates no device pixel ratio`);
+  return true;
+}
+
+// Cases (or a table's rows) that WebKit's WebDriver cannot drive, with the reason
+function notInWebKit(reason) {
+  return engine === "webkit" ? { skip: `not in WebKit: ${reason}` } : {};
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -65,6 +83,20 @@ async function sendFault(res, fault, body, type) {
   res.socket.destroy();
 }
 
+// What runs in each page of the game ahead of its own scripts, set by
+// Game.open for the page it opens: every server of this process puts it
+// into the game's HTML (a portal's frame too), as a script of the page's own
+// site. WebKit's WebDriver has nothing like puppeteer's evaluateOnNewDocument,
+// and one way for all three engines keeps them alike
+const preloadName = ".test-preload.js";
+let preload = "";
+
+function withPreload(html) {
+  const tag = `<script src="/${preloadName}"></script>`;
+  const head = /<head[^>]*>/i.exec(html);
+  return head ? html.slice(0, head.index + head[0].length) + tag + html.slice(head.index + head[0].length) : tag + html;
+}
+
 // A static server of a page folder on a free port of 127.0.0.1. A file
 // named by holdHalf(name) is sent half, the rest once release() is called;
 // options.faults breaks files as sendFault says, and options.pages adds pages
@@ -77,6 +109,10 @@ async function serve(pageDir = defaultPageDir, options = {}) {
   const held = new Map();
   const server = http.createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    if (name === preloadName) {
+      res.writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" }).end(preload);
+      return;
+    }
     if (name in pages) {
       res.writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-store" }).end(pages[name]);
       return;
@@ -86,8 +122,8 @@ async function serve(pageDir = defaultPageDir, options = {}) {
       res.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
     const type = types[path.extname(file)] || "application/octet-stream";
+    const body = type === "text/html" ? Buffer.from(withPreload(fs.readFileSync(file, "utf8"))) : fs.readFileSync(file);
     if (name in faults) {
       await sendFault(res, faults[name], body, type);
       return;
@@ -121,11 +157,12 @@ async function serve(pageDir = defaultPageDir, options = {}) {
   };
 }
 
-// The browser of this run's engine, with chromium's own switches or
-// firefox's own preferences for the case. Each firefox gets an X server of its
-// own, big enough for the largest page: a window that another covers whole
-// gets no display frames
-async function launch(extraChromiumArgs = [], extraFirefoxPrefs = {}) {
+// The browser of this run's engine, with chromium's own switches, firefox's
+// own preferences or MiniBrowser's own options for the case. Each firefox and
+// each WebKit gets an X server of its own, big enough for the largest page: a
+// window that another covers whole gets no display frames
+async function launch(extraChromiumArgs = [], extraFirefoxPrefs = {}, extraWebKitArgs = []) {
+  if (engine === "webkit") return bounded(webkit.Browser.launch(extraWebKitArgs), 60000, "WebKit did not start");
   if (engine === "firefox") {
     const screen = await startXvfb("3840x2400");
     const stop = () => screen.process.kill("SIGKILL");
@@ -148,41 +185,50 @@ class Game {
   // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
   // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
   // isMobile), removeFiles (paths in the game's file system, gone before main
-  // runs), waitForGame (false: return once the page has loaded)
+  // runs), frameLog (true: the game keeps each display frame's time and
+  // passes, see displayFrames), waitForGame (false: return once the page has loaded)
   static async open(browser, url, options = {}) {
-    // Downloads land in a folder of this page's own, which goes with it
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
-    const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
+    let context, downloads;
+    if (engine === "webkit") {
+      // WebKit saves downloads to the browser's own folder; each is taken away once read
+      context = await browser.createBrowserContext();
+      downloads = browser.downloads;
+    } else {
+      // Downloads land in a folder of this page's own, which goes with it
+      downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
+      context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
+    }
     const page = await context.newPage();
     await page.setViewport(options.viewport || { width: 1280, height: 720 });
-    const game = new Game(context, page, downloads);
+    const game = new Game(context, page, engine === "webkit" ? null : downloads);
+    game.downloadsDir = downloads;
     page.on("console", (m) => game.console.push(m.text()));
     page.on("pageerror", (e) => game.errors.push(e.message));
-    if (options.start) {
-      const ms = Date.parse(options.start.replace(" ", "T") + "Z");
-      await page.evaluateOnNewDocument((at) => { Date.now = () => at; }, ms);
-    }
+    const scripts = [webkit.pageEventsScript];
+    if (options.start) scripts.push(`Date.now = () => ${Date.parse(options.start.replace(" ", "T") + "Z")};`);
     if (options.removeFiles) {
-      await page.evaluateOnNewDocument((paths) => {
-        window.Module = { onRuntimeInitialized: () => paths.forEach((p) => FS.unlink(p)) };
-      }, options.removeFiles);
+      scripts.push(`window.Module = { onRuntimeInitialized: () => ${JSON.stringify(options.removeFiles)}
+        .forEach((p) => FS.unlink(p)) };`);
     }
+    if (options.frameLog) scripts.push("window.displayFrameLog = [];");
+    preload = scripts.join("\n");
     await page.goto(url);
     if (options.waitForGame !== false) await game.waitForGame();
     return game;
   }
 
+  // downloads: a folder of the page's own, which goes with it, or null
   constructor(context, page, downloads) {
     this.context = context;
     this.page = page;
-    this.downloads = downloads;
+    this.ownDownloads = downloads;
     this.console = [];
     this.errors = [];
   }
 
   async close() {
     await this.context.close();
-    fs.rmSync(this.downloads, { recursive: true, force: true });
+    if (this.ownDownloads) fs.rmSync(this.ownDownloads, { recursive: true, force: true });
   }
 
   // The game has opened its WebGL context and drawn some frames. From here on
@@ -252,14 +298,14 @@ class Game {
   }
 
   // The pointer onto a pixel of the game's 960 x 540 picture: its middle, or
-  // in firefox, whose WebDriver BiDi takes whole CSS pixels only, the first
-  // whole CSS pixel on it
+  // in firefox and WebKit, whose WebDrivers take whole CSS pixels only, the
+  // first whole CSS pixel on it
   async moveMouse(x, y) {
     const box = await this.canvasBox();
     const scale = box.width / 960;
     const onPixel = (origin, at) => {
       const middle = origin + (at + 0.5) * scale, first = Math.ceil(origin + at * scale - 1e-6);
-      return engine === "firefox" && first < origin + (at + 1) * scale ? first : middle;
+      return engine !== "chromium" && first < origin + (at + 1) * scale ? first : middle;
     };
     await this.page.mouse.move(onPixel(box.left, x), onPixel(box.top, y));
     await this.frames(2);
@@ -287,15 +333,16 @@ class Game {
   // The next download that an action brings: { name, bytes }. The browser
   // writes it under a name of its own and gives it its name once complete
   async download(action, ms = 20000) {
-    const before = new Set(fs.readdirSync(this.downloads));
+    const before = new Set(fs.readdirSync(this.downloadsDir));
     await action();
-    const name = await until(() => fs.readdirSync(this.downloads).find((n) => !before.has(n) &&
-      !/\.(crdownload|part)$/.test(n) && fs.statSync(path.join(this.downloads, n)).size > 0),
+    const name = await until(() => fs.readdirSync(this.downloadsDir).find((n) => !before.has(n) &&
+      !/\.(crdownload|part|wkdownload)$/.test(n) && fs.statSync(path.join(this.downloadsDir, n)).size > 0),
     ms, "no download came");
-    const file = path.join(this.downloads, name);
+    const file = path.join(this.downloadsDir, name);
     const bytes = fs.readFileSync(file);
     // Gone again, so that the game's own numbering names the next one
     fs.rmSync(file);
+    if (engine === "webkit") await this.page.keepViewport();
     return { name, bytes };
   }
 
@@ -351,6 +398,14 @@ class Game {
     return frames.length >= 2 && frames.every((f) => f === frames[0]);
   }
 
+  // The page's frame whose document came from this address, once there is one
+  async frame(urlStart, ms = 20000) {
+    return until(async () => {
+      const frames = engine === "webkit" ? await this.page.framesNow() : this.page.frames();
+      return frames.find((f) => f.url().startsWith(urlStart));
+    }, ms, `no frame from ${urlStart}`);
+  }
+
   async text(selector) {
     return this.page.$eval(selector, (e) => (e.offsetParent === null ? "" : e.textContent));
   }
@@ -379,4 +434,5 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, chromiumOnly, engine, Game, until, chromiumArgs };
+module.exports = { serve, launch, sharedBrowser, chromiumOnly, notInWebKit,
+  noDevicePixelRatio, engine, Game, until, chromiumArgs };
