@@ -27,6 +27,9 @@ add_custom_command(TARGET cell-dash-web POST_BUILD
 # The page's own files: index.html (markup and style) and the scripts it loads
 file(GLOB CELLDASH_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
   ${PROJECT_SOURCE_DIR}/web/*)
+# The service worker is written for each build, below, and stays on the
+# game's own site: a portal's page keeps nothing
+list(REMOVE_ITEM CELLDASH_PAGE_SOURCES service-worker.js)
 function(celldash_copy_page folder)
   foreach(file ${CELLDASH_PAGE_SOURCES})
     configure_file(web/${file} ${folder}/${file} COPYONLY)
@@ -37,6 +40,20 @@ celldash_copy_page(${CELLDASH_PAGE_DIR})
 configure_file(packaging/cell-dash.ico ${CELLDASH_PAGE_DIR}/favicon.ico COPYONLY)
 # The licence travels with the page into a portal's zip
 configure_file(LICENSE ${CELLDASH_PAGE_DIR}/LICENSE.txt COPYONLY)
+# The service worker, written once the game is linked: it names the build by
+# a hash of every file of the page folder, so it comes last
+list(TRANSFORM CELLDASH_PAGE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/web/
+  OUTPUT_VARIABLE CELLDASH_PAGE_SOURCE_PATHS)
+set(CELLDASH_WORKER_TEMPLATE ${PROJECT_SOURCE_DIR}/web/service-worker.js)
+set(CELLDASH_WORKER_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/web/service_worker.cmake)
+add_custom_command(OUTPUT ${CELLDASH_PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CELLDASH_PAGE_DIR} -DTEMPLATE=${CELLDASH_WORKER_TEMPLATE}
+    -P ${CELLDASH_WORKER_SCRIPT}
+  DEPENDS cell-dash-web ${CELLDASH_WORKER_TEMPLATE} ${CELLDASH_WORKER_SCRIPT}
+    ${CELLDASH_PAGE_SOURCE_PATHS} ${PROJECT_SOURCE_DIR}/packaging/cell-dash.ico
+    ${PROJECT_SOURCE_DIR}/LICENSE
+  COMMENT "Writing the page's service worker for this build" VERBATIM)
+add_custom_target(cell-dash-web-worker ALL DEPENDS ${CELLDASH_PAGE_DIR}/service-worker.js)
 # Every file a server or a portal gets, one a line, for scripts/web's zip
 list(JOIN CELLDASH_PAGE_SOURCES "\n" CELLDASH_PAGE_LINES)
 set(CELLDASH_PAGE_LINES "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt")

@@ -1,12 +1,14 @@
 // Draws every picture of the game and saves it as a PNG into the folder named on the command
 // line (the game reads them from resources/):  make-art resources
 // and the icon, as a PNG or (named *.ico) a Windows icon:  make-art --icon FILE
+// or as a PNG of another size, for the web page's home-screen icons:  make-art --icon FILE SIZE
 #include "art/pictures.h"
 #include "png_file.h"
 
 #include <raylib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <iterator>
@@ -68,6 +70,21 @@ bool saveWindowsIcon(const Image& image, const char* path) {
     return SaveFileData(path, ico.data(), static_cast<int>(ico.size()));
 }
 
+constexpr int maxIconSize = 1024; // pixels, the largest any platform asks for
+
+// The icon at a size of pixels for home screens, which show it large: its
+// pixels grown by the smallest whole factor that covers the size, so that
+// they stay sharp squares, and the middle cut out (at 180 that trims the
+// outer frame, where the home screen rounds the corners anyway)
+Image iconAtSize(const Image& icon, int size) {
+    Image grown = ImageCopy(icon);
+    const int factor = (size + icon.width - 1) / icon.width;
+    ImageResizeNN(&grown, icon.width * factor, icon.height * factor);
+    const float margin = static_cast<float>((grown.width - size) / 2);
+    ImageCrop(&grown, {margin, margin, static_cast<float>(size), static_cast<float>(size)});
+    return grown;
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -78,6 +95,19 @@ bool endsWith(const std::string& text, const std::string& end) {
 int main(int argc, char** argv) {
     // Only errors, not a line per saved file
     SetTraceLogLevel(LOG_WARNING);
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[3]);
+        if (size < 1 || size > maxIconSize) {
+            std::fprintf(stderr, "make-art: an icon size is 1 to %d pixels\n", maxIconSize);
+            return 2;
+        }
+        Image icon = art::drawIcon();
+        Image sized = iconAtSize(icon, size);
+        UnloadImage(icon);
+        const bool saved = ExportImage(sized, argv[2]);
+        UnloadImage(sized);
+        return saved ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "--icon") {
         Image icon = art::drawIcon();
         bool saved =
@@ -86,7 +116,10 @@ int main(int argc, char** argv) {
         return saved ? 0 : 1;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER | --icon ICON_FILE[.png|.ico]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s OUTPUT_FOLDER | --icon ICON_FILE[.png|.ico] | --icon PNG_FILE SIZE\n",
+            argv[0]);
         return 2;
     }
     const std::string folder = argv[1];

@@ -261,6 +261,16 @@ TEST(Ground, CoversEverythingAndRepeatsEvery300PixelsSoTheOverlapShowsNoSeam) {
 
 // ----------------------------------------------------------------------------- generator
 
+// The web page's home-screen icons, committed beside the page: the desktop
+// icon's pixels grown by a whole factor, the middle cut out
+struct WebIcon {
+    const char* file;
+    int size;   // pixels square
+    int factor; // pixels of the icon per pixel of the desktop icon
+};
+const WebIcon webIcons[] = {
+    {"icon-180.png", 180, 3}, {"icon-192.png", 192, 3}, {"icon-512.png", 512, 8}};
+
 // The generator's output, drawn once into a folder of its own for all the cases below
 class Generated : public testing::Test {
   protected:
@@ -271,6 +281,12 @@ class Generated : public testing::Test {
         const std::string command =
             std::string("\"") + MAKE_ART_PATH + "\" \"" + folder.string() + "\"";
         exitCode = std::system(command.c_str());
+        for (const WebIcon& icon : webIcons) {
+            const std::string iconCommand = std::string("\"") + MAKE_ART_PATH + "\" --icon \"" +
+                                            (folder / icon.file).string() + "\" " +
+                                            std::to_string(icon.size);
+            exitCode |= std::system(iconCommand.c_str());
+        }
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
 
@@ -298,6 +314,37 @@ TEST_F(Generated, CommittedPicturesAreWhatTheGeneratorDraws) {
             }
         }
         EXPECT_EQ(differing, 0) << "pixels differ; regenerate with make-art resources";
+    }
+}
+
+// A home screen shows the icon large: each of the desktop icon's pixels stays a sharp square
+TEST_F(Generated, WebIconsAreTheDesktopIconGrownAndCommitted) {
+    ASSERT_EQ(exitCode, 0) << MAKE_ART_PATH << " failed";
+    const Picture desktop("packaging/cell-dash.png");
+    ASSERT_TRUE(desktop.loaded());
+    for (const WebIcon& icon : webIcons) {
+        SCOPED_TRACE(icon.file);
+        const Picture committed(fs::path("web") / icon.file);
+        const Picture fresh(folder / icon.file);
+        ASSERT_TRUE(committed.loaded());
+        ASSERT_TRUE(fresh.loaded());
+        ASSERT_EQ(fresh.width(), icon.size);
+        ASSERT_EQ(fresh.height(), icon.size);
+        ASSERT_EQ(committed.width(), icon.size);
+        ASSERT_EQ(committed.height(), icon.size);
+        const int margin = (desktop.width() * icon.factor - icon.size) / 2; // pixels cut off
+        int notGrown = 0;
+        int differing = 0;
+        for (int y = 0; y < icon.size; ++y) {
+            for (int x = 0; x < icon.size; ++x) {
+                const Color source =
+                    desktop.at((x + margin) / icon.factor, (y + margin) / icon.factor);
+                notGrown += samePixel(fresh.at(x, y), source) ? 0 : 1;
+                differing += samePixel(committed.at(x, y), fresh.at(x, y)) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(notGrown, 0) << "not the desktop icon's pixels grown";
+        EXPECT_EQ(differing, 0) << "pixels differ; regenerate with make-art --icon FILE SIZE";
     }
 }
 

@@ -60,7 +60,8 @@ function notInWebKit(reason) {
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon" };
+  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon", ".png": "image/png",
+  ".webmanifest": "application/manifest+json" };
 
 // How a file can go wrong on its way, by the file's name in options.faults:
 // "missing" (404), "short" (cut on the server: half of it, with that length
@@ -100,7 +101,9 @@ function withPreload(html) {
 // A static server of a page folder on a free port of 127.0.0.1. A file
 // named by holdHalf(name) is sent half, the rest once release() is called;
 // options.faults breaks files as sendFault says, and options.pages adds pages
-// of their own ({ name: html })
+// of their own ({ name: html }). options.asBuilt sends every file byte for
+// byte as the build wrote it, without the preload: the offline cases' worker
+// refuses any other bytes
 async function serve(pageDir = defaultPageDir, options = {}) {
   const faults = options.faults || {}, pages = options.pages || {};
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
@@ -123,7 +126,8 @@ async function serve(pageDir = defaultPageDir, options = {}) {
       return;
     }
     const type = types[path.extname(file)] || "application/octet-stream";
-    const body = type === "text/html" ? Buffer.from(withPreload(fs.readFileSync(file, "utf8"))) : fs.readFileSync(file);
+    const preloaded = type === "text/html" && !options.asBuilt;
+    const body = preloaded ? Buffer.from(withPreload(fs.readFileSync(file, "utf8"))) : fs.readFileSync(file);
     if (name in faults) {
       await sendFault(res, faults[name], body, type);
       return;
@@ -186,7 +190,8 @@ class Game {
   // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
   // isMobile), removeFiles (paths in the game's file system, gone before main
   // runs), frameLog (true: the game keeps each display frame's time and
-  // passes, see displayFrames), waitForGame (false: return once the page has loaded)
+  // passes, see displayFrames), script (JavaScript run in the page ahead of
+  // its own scripts), waitForGame (false: return once the page has loaded)
   static async open(browser, url, options = {}) {
     let context, downloads;
     if (engine === "webkit") {
@@ -211,6 +216,7 @@ class Game {
         .forEach((p) => FS.unlink(p)) };`);
     }
     if (options.frameLog) scripts.push("window.displayFrameLog = [];");
+    if (options.script) scripts.push(options.script);
     preload = scripts.join("\n");
     await page.goto(url);
     if (options.waitForGame !== false) await game.waitForGame();
@@ -435,4 +441,4 @@ function sharedBrowser() {
 }
 
 module.exports = { serve, launch, sharedBrowser, chromiumOnly, notInWebKit,
-  noDevicePixelRatio, engine, Game, until, chromiumArgs };
+  noDevicePixelRatio, engine, Game, until, chromiumArgs, defaultPageDir };
