@@ -24,8 +24,9 @@ class PassLog {
 
     // Opens the file that CELLDASH_PASS_LOG names, if any, and writes the seed
     void open(unsigned seed);
-    // The line of the pass about to run
-    void passStarts();
+    // The line of the pass about to run; keptDown adds the keys that the entry
+    // keeps from raylib (the desktop window's F11, Enter with Alt, F12)
+    void passStarts(bool (*keptDown)(int key) = nullptr);
 
   private:
     std::FILE* file_ = nullptr;
