@@ -4,11 +4,6 @@
 
 #include <cstdlib>
 
-PassLog::~PassLog() {
-    if (file_)
-        std::fclose(file_);
-}
-
 void PassLog::open(unsigned seed) {
     const char* path = std::getenv("CELLDASH_PASS_LOG");
     if (!path || *path == '\0')

@@ -20,7 +20,9 @@ class PassLog {
     PassLog() = default;
     PassLog(const PassLog&) = delete;
     PassLog& operator=(const PassLog&) = delete;
-    ~PassLog();
+    // No destructor: the file closes with the program, each line already
+    // flushed, and a destructor calling fclose (which may throw, as far as C++
+    // knows) would make the game need the system's C++ runtime library
 
     // Opens the file that CELLDASH_PASS_LOG names, if any, and writes the seed
     void open(unsigned seed);
