@@ -112,6 +112,14 @@ async function walk(game, key, passes) {
   return held;
 }
 
+// Holds a key for this many game passes, then lets the game run two more
+async function stepFor(game, key, passes) {
+  await game.page.keyboard.down(key);
+  await game.waitPasses(passes);
+  await game.page.keyboard.up(key);
+  await game.waitPasses(2);
+}
+
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,
 // then across onto it
 async function walkOntoTheDoor(game) {
@@ -192,9 +200,13 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   );
   assert.ok(prompt.includes(0), "no E prompt over the prisoner");
 
+  // P held from before E: the cop stands frozen on his spot from his first
+  // pass, however many passes the screenshot takes on a busy machine
+  await game.page.keyboard.down("p");
   await game.tap("e");
   await game.frames(10);
   const two = await game.screenshot();
+  await game.page.keyboard.up("p");
   const next = layouts[1];
   assert.equal(next.cops.length, 1);
   const expected = await levelScene(next, facingLeft, "Watch out for the guard!", "Score:   1000");
@@ -221,10 +233,12 @@ async function toGameOver(game) {
   const dy = cop.at.y - 2 - two.prisoner.y,
     dx = cop.at.x - two.prisoner.x;
   assert.ok((Math.abs(dx) + Math.abs(dy)) / 3 < 250, "the cop is out of the freeze's reach");
-  await game.tap("e");
+  // P before E, so that he is frozen from his first pass; the walks count
+  // passes, since a slow display runs two in one of its frames
   await game.page.keyboard.down("p");
-  await game.hold(dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
-  await game.hold(dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
+  await game.tap("e");
+  await stepFor(game, dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
+  await stepFor(game, dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
   const onCop = await game.screenshot();
   for (const [x, y] of HEARTS) {
     const heart = new Scene()
