@@ -10,7 +10,11 @@
 // texture of its own, as in the game, which takes raylib's batching away: the
 // same picture at the cost the game's design of one texture per object sets.
 //
-//   floor-picture [--level N] [--cops N] [--own-textures] [frame clock options]
+// With --fullscreen the picture is shown as the game's window shows it
+// fullscreen: drawn at 960 x 540, enlarged by the game's own window code.
+//
+//   floor-picture [--level N] [--cops N] [--own-textures] [--fullscreen] [frame clock options]
+#include "app/scaled_window.h"
 #include "floor_scene.h"
 #include "frame_clock.h"
 #include "staging.h"
@@ -22,10 +26,21 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+FloorScene* shownScene = nullptr;
+
+void drawShownScene() {
+    shownScene->draw();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     int level = 1;
     int copCount = 0;
     bool ownTextures = false;
+    bool fullscreen = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
@@ -34,6 +49,8 @@ int main(int argc, char** argv) {
             copCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--own-textures") == 0)
             ownTextures = true;
+        else if (std::strcmp(argv[i], "--fullscreen") == 0)
+            fullscreen = true;
         else
             rest.push_back(argv[i]);
     }
@@ -45,9 +62,22 @@ int main(int argc, char** argv) {
 
     InitWindow(960, 540, "same-picture floor");
     FloorScene scene(level, copCount, ownTextures);
+    if (fullscreen) {
+        shownScene = &scene;
+        showAtScale();
+        toggleFullscreen();
+    }
     SetTargetFPS(60);
-    while (!WindowShouldClose())
-        scene.frame();
+    while (!WindowShouldClose()) {
+        if (fullscreen) {
+            scaledFramePass(drawShownScene);
+            scene.step();
+        } else {
+            scene.frame();
+        }
+    }
+    if (fullscreen)
+        closeScaledWindow();
     CloseWindow();
     return frameclock::report(ownTextures ? "floor-own-textures" : "floor") ? 0 : 1;
 }

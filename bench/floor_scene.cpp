@@ -83,6 +83,10 @@ void FloorScene::frame() {
     BeginDrawing();
     draw();
     EndDrawing();
+    step();
+}
+
+void FloorScene::step() {
     // Cops that came near the prisoner go back to their start spots
     for (std::size_t i = 0; i < cops.size(); ++i)
         if (staging::nearPrisoner(cops[i].x, cops[i].y))

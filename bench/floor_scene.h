@@ -17,6 +17,11 @@ class FloorScene {
     FloorScene(int level, int copCount, bool ownTextures);
     // One frame: draws the picture, then moves the cops as the game's chase
     void frame();
+    // The frame in its two parts, for a loop that draws the picture elsewhere
+    // first (the enlarged window): the picture, where drawing has begun
+    void draw();
+    // Then the cops that came near the prisoner back to their start spots
+    void step();
 
   private:
     struct ChasingCop {
@@ -27,6 +32,4 @@ class FloorScene {
     long frameNumber = 0;
     std::vector<ChasingCop> cops;
     std::vector<Texture2D> copSheets, alertSheets, heartSheets;
-
-    void draw();
 };

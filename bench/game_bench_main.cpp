@@ -1,13 +1,15 @@
 // The real game, with the real raylib, started into a staged scene of the game
 // screen instead of the title screen, for timing under a real window.
 //
-//   cell-dash-bench [--level N | --title] [frame clock options]
+//   cell-dash-bench [--level N | --title] [--fullscreen] [frame clock options]
 //
-// It runs the game's own start-up and frame passes unchanged. With --level every
+// It runs the game's own start-up, window and frame passes unchanged; with
+// --fullscreen the window goes fullscreen first, as F11 makes it. With --level every
 // active cop of that level chases the prisoner, and between passes the cops that
 // came near him are sent back to their start spots, so up to 100 cops chase for
 // as long as the measurement lasts without a capture. With --title the game
 // shows its title screen, as after a normal start, and nothing is touched.
+#include "app/scaled_window.h"
 #include "app/start_up.h"
 #include "frame_clock.h"
 #include "stage_world.h"
@@ -22,12 +24,15 @@
 int main(int argc, char** argv) {
     int stagedLevel = 1;
     bool title = false;
+    bool fullscreen = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
             stagedLevel = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--title") == 0)
             title = true;
+        else if (std::strcmp(argv[i], "--fullscreen") == 0)
+            fullscreen = true;
         else
             rest.push_back(argv[i]);
     }
@@ -38,14 +43,18 @@ int main(int argc, char** argv) {
 
     if (!startUp())
         return 1;
+    showAtScale();
+    if (fullscreen)
+        toggleFullscreen();
     SetTargetFPS(framesPerSecond);
     if (!title)
         stageWorld(stagedLevel, CopMode::Chasing);
     while (!WindowShouldClose()) {
-        framePass();
+        scaledFramePass(drawPicture);
         if (!title)
             sendBackNearCops();
     }
+    closeScaledWindow();
     CloseWindow();
     return frameclock::report(title ? "game-title" : "game") ? 0 : 1;
 }

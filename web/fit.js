@@ -17,10 +17,14 @@ window.cellDashPage = window.cellDashPage || {};
   // stays crisp at 125 % and 150 % too, at the cost of some of the page. On
   // screens of two and more device pixels per CSS pixel (phones, high-density
   // laptops) an uneven pixel is too small to see: there the canvas fills the
-  // page. And a page smaller than the game gets the whole picture shrunk to fit
+  // page. And a page smaller than the game gets the whole picture shrunk to fit.
+  // The whole multiple is the desktop window's rule, which the game exports
+  // (fittingPictureMultiple): until the game runs, with nothing of the pixel
+  // art shown yet, the canvas fills the page
   function canvasScale(width, height, dpr) {
     const fills = Math.min(width / WIDTH, height / HEIGHT);
-    const whole = Math.floor(fills * dpr + 1e-6) / dpr;
+    const fitting = page.fittingMultiple;
+    const whole = fitting ? fitting(width * dpr, height * dpr) / dpr : 0;
     return dpr < 2 && whole > 0 ? whole : fills;
   }
 

@@ -127,6 +127,8 @@
     // WebAssembly that does not compile, or a game that stops on an error
     onAbort: () => tryAgain("The game stopped on an error while starting"),
     onRuntimeInitialized: ((earlier) => () => {
+      page.fittingMultiple = window.Module._fittingPictureMultiple;
+      page.fitCanvas();
       document.getElementById("loading").classList.add("hidden");
       shot.disabled = false;
       page.showControls();

@@ -4,8 +4,11 @@
 // frame is the game's only clock. Each pass draws and updates in one go: the
 // screen functions paint as they decide, so the order of their statements is
 // also the order of painting. All state lives in the World (app/world.h).
+// The pass paints the game's 960 x 540 picture, which the window shows at a
+// whole multiple (app/scaled_window.h).
 #include "app/gamepad_edge.h"
 #include "app/pass_log.h"
+#include "app/scaled_window.h"
 #include "app/start_failure.h"
 #include "app/start_up.h"
 
@@ -19,6 +22,7 @@ int main() {
     // Before anything else stands in front of raylib's input callbacks, so
     // that the pads press raylib's own, in game pixels
     joinGamepads();
+    showAtScale();
     PassLog passLog;
     passLog.open(randSeed());
     // EndDrawing waits out the rest of each pass's 1/60 s
@@ -26,8 +30,9 @@ int main() {
     while (!WindowShouldClose()) {
         gamepadsBeforePass();
         passLog.passStarts();
-        framePass();
+        scaledFramePass(drawPicture);
     }
+    closeScaledWindow();
     CloseWindow();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
 #include "app/held_releases.h"
+#include "app/picture_scale.h"
 #include "app/start_up.h"
 
 #define GLFW_INCLUDE_NONE
@@ -122,6 +123,12 @@ void frame() {
 }
 
 } // namespace
+
+// The page's fit of the canvas (web/fit.js): the whole multiples of the
+// desktop window's rule, for a space in device pixels
+extern "C" EMSCRIPTEN_KEEPALIVE int fittingPictureMultiple(double width, double height) {
+    return fittingMultiple(width, height);
+}
 
 // The page's screenshot button: the picture of the next whole frame
 extern "C" EMSCRIPTEN_KEEPALIVE void requestScreenshot() {

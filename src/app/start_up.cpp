@@ -81,8 +81,7 @@ Screen screenShowing() {
     return Screen::GameOver;
 }
 
-void framePass() {
-    BeginDrawing();
+void drawPicture() {
     ClearBackground(RAYWHITE);
     // A screen change made in this pass shows from the next one on
     switch (screenShowing()) {
@@ -96,5 +95,10 @@ void framePass() {
         gameOverScreen();
         break;
     }
+}
+
+void framePass() {
+    BeginDrawing();
+    drawPicture();
     EndDrawing();
 }

@@ -19,5 +19,8 @@ unsigned randSeed();
 enum class Screen { Title, Play, GameOver };
 // The screen that the World's state selects for the next pass
 Screen screenShowing();
-// One frame: clear, run the screen that the World's state selects, show it
+// The picture of one frame: clear, run the screen that the World's state
+// selects; drawn wherever the entry has begun drawing
+void drawPicture();
+// One frame drawn straight onto the window and shown
 void framePass();

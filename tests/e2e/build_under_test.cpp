@@ -29,6 +29,10 @@ fs::path layoutProbe() {
                        : fs::path(CELLDASH_LAYOUT_PROBE);
 }
 
+fs::path settingsWinePrefix() {
+    return fs::path(wineFolder()) / "settings-prefix";
+}
+
 std::vector<std::string> launchCommand(const fs::path& program) {
     if (underWine()) {
         return {"wine", program.string()};

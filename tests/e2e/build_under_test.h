@@ -23,5 +23,8 @@ std::vector<std::pair<std::string, std::string>> launchEnv();
 // The layout probe of the build under test: the Windows one draws from the
 // Windows C library's rand, as the .exe does
 std::filesystem::path layoutProbe();
+// Under wine, a second prefix that the Windows fixture makes beside the run's
+// own, for the cases that change the prefix's settings (its screen's DPI)
+std::filesystem::path settingsWinePrefix();
 
 } // namespace e2e

@@ -77,8 +77,14 @@ std::vector<std::pair<std::string, std::string>> GameSession::toolEnv() const {
 void GameSession::start(Millis timeout, bool awaitFrames) {
     auto deadline = Clock::now() + timeout;
     if (options_.withDisplay) {
-        x_.start(root_ / "xvfb.log");
+        x_.start(root_ / "xvfb.log", 15s, options_.screen);
         display_ = x_.name();
+        if (!options_.xResources.empty()) {
+            auto set = runTool({CELLDASH_X_SCREEN, "resources", options_.xResources}, toolEnv());
+            if (!set.status.exited || set.status.code != 0) {
+                fail("could not set the X server's resources: " + set.status.describe());
+            }
+        }
     } else {
         display_ = ":" + std::to_string(unusedDisplayNumber());
     }
@@ -109,7 +115,14 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
         std::string merged = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
         launch.setEnv.push_back({"ASAN_OPTIONS", merged + "verify_asan_link_order=0"});
     }
-    launch.setEnv.insert(launch.setEnv.end(), options_.env.begin(), options_.env.end());
+    // The options' environment over the build's (a wine prefix of the test's own, say)
+    for (const auto& [name, value] : options_.env) {
+        auto& env = launch.setEnv;
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const auto& kv) { return kv.first == name; }),
+                  env.end());
+        env.emplace_back(name, value);
+    }
     game_ = Child(launch);
     if (!options_.withDisplay || !options_.windowOpens) {
         return;

@@ -41,7 +41,13 @@ struct GameOptions {
     // false: the game is meant to fail before its window opens, and start
     // returns as soon as it runs
     bool windowOpens = true;
-    // Extra environment for the game (sanitizer options, for example)
+    // The X screen's size, "WIDTHxHEIGHT" pixels
+    std::string screen = "1280x720";
+    // The X server's resources before the game starts, as xrdb would load them
+    // ("Xft.dpi: 192", the desktop's scale); none when empty
+    std::string xResources;
+    // Extra environment for the game (sanitizer options, for example), over the
+    // build's own
     std::vector<std::pair<std::string, std::string>> env;
     // Another build of the game to run in place of the one under test
     std::optional<std::filesystem::path> binary;

@@ -19,7 +19,7 @@ bool displayTaken(int n) {
 
 } // namespace
 
-void XServer::start(const fs::path& logFile, Millis timeout) {
+void XServer::start(const fs::path& logFile, Millis timeout, const std::string& screen) {
     auto deadline = Clock::now() + timeout;
     // Start from a number of our own, so that parallel runs rarely meet
     int first = 100 + static_cast<int>(::getpid() % 400);
@@ -29,11 +29,11 @@ void XServer::start(const fs::path& logFile, Millis timeout) {
         }
         Pipe ready;
         Child::Launch launch;
-        launch.argv = {"Xvfb",        ":" + std::to_string(n),
-                       "-screen",     "0",
-                       "1280x720x24", "-nolisten",
-                       "tcp",         "-noreset",
-                       "-displayfd",  "3"};
+        launch.argv = {"Xvfb",         ":" + std::to_string(n),
+                       "-screen",      "0",
+                       screen + "x24", "-nolisten",
+                       "tcp",          "-noreset",
+                       "-displayfd",   "3"};
         launch.stdoutFile = logFile;
         launch.stderrFile = logFile;
         launch.passFd = ready.write;

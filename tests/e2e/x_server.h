@@ -12,7 +12,9 @@ namespace e2e {
 class XServer {
   public:
     XServer() = default;
-    void start(const std::filesystem::path& logFile, Millis timeout = 15s);
+    // screen: the X screen's size in pixels, "WIDTHxHEIGHT"
+    void start(const std::filesystem::path& logFile, Millis timeout = 15s,
+               const std::string& screen = "1280x720");
     ~XServer();
     void stop();
     int display() const { return display_; }
