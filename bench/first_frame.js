@@ -21,20 +21,32 @@ const wideSpread = 0.1;
 const engines = (process.env.BENCH_ENGINES || "chromium,firefox").split(",");
 const goals = { chromium: 1.3, firefox: 1.45 };
 // firefox's own first-run pages and updates stay away, as in bench/web
-const firefoxPrefs = { "browser.aboutwelcome.enabled": false, "browser.startup.homepage_override.mstone": "ignore",
-  "datareporting.policy.dataSubmissionEnabled": false, "browser.shell.checkDefaultBrowser": false,
-  "app.update.disabledForTesting": true, "browser.safebrowsing.update.enabled": false,
-  "network.captive-portal-service.enabled": false, "network.connectivity-service.enabled": false,
-  "extensions.update.enabled": false, "browser.sessionstore.resume_from_crash": false };
+const firefoxPrefs = {
+  "browser.aboutwelcome.enabled": false,
+  "browser.startup.homepage_override.mstone": "ignore",
+  "datareporting.policy.dataSubmissionEnabled": false,
+  "browser.shell.checkDefaultBrowser": false,
+  "app.update.disabledForTesting": true,
+  "browser.safebrowsing.update.enabled": false,
+  "network.captive-portal-service.enabled": false,
+  "network.connectivity-service.enabled": false,
+  "extensions.update.enabled": false,
+  "browser.sessionstore.resume_from_crash": false,
+};
 const headlessOmnibox = "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup";
 
 // floor and game first, then NAME=FOLDER pairs, e.g. builds of the game made
 // with other link options, each measured against the floor in the same rounds.
 // BENCH_FLOOR and BENCH_GAME put other folders in the floor's and the game's
 // place; BENCH_RAW names a file for every load's marks
-const pages = [["floor", process.env.BENCH_FLOOR || path.join(buildDir("web-bench"), "bench-floor")],
+const pages = [
+  ["floor", process.env.BENCH_FLOOR || path.join(buildDir("web-bench"), "bench-floor")],
   ["game", process.env.BENCH_GAME || path.join(buildDir("web"), "web")],
-  ...(process.env.BENCH_PAGES || "").split(",").filter(Boolean).map((p) => p.split("="))];
+  ...(process.env.BENCH_PAGES || "")
+    .split(",")
+    .filter(Boolean)
+    .map((p) => p.split("=")),
+];
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -44,7 +56,11 @@ const quartiles = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return [s[Math.floor((s.length - 1) / 4)], s[Math.ceil((3 * (s.length - 1)) / 4)]];
 };
-const load = () => os.loadavg().map((x) => x.toFixed(1)).join(" ");
+const load = () =>
+  os
+    .loadavg()
+    .map((x) => x.toFixed(1))
+    .join(" ");
 
 async function walkers(collect, work) {
   const library = require("../tests/web/lib/browser");
@@ -59,30 +75,70 @@ async function walkers(collect, work) {
   const pinned = ["taskset", "-c", cpus];
   for (const engine of engines) {
     if (engine === "chromium") {
-      list.push({ engine, name: "chromium headless, SwiftShader", ...plain.walker("chromium", collect, "taskset",
-        [...pinned.slice(1), "/usr/bin/chromium", ...library.chromiumArgs, headlessOmnibox, "--headless=new",
-          `--user-data-dir=${profile("chromium")}`, "--window-size=1280,720"], {}) });
+      list.push({
+        engine,
+        name: "chromium headless, SwiftShader",
+        ...plain.walker(
+          "chromium",
+          collect,
+          "taskset",
+          [
+            ...pinned.slice(1),
+            "/usr/bin/chromium",
+            ...library.chromiumArgs,
+            headlessOmnibox,
+            "--headless=new",
+            `--user-data-dir=${profile("chromium")}`,
+            "--window-size=1280,720",
+          ],
+          {},
+        ),
+      });
     } else if (engine === "firefox") {
       const dir = profile("firefox");
-      fs.writeFileSync(path.join(dir, "user.js"), Object.entries(firefoxPrefs)
-        .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`).join("\n"));
-      list.push({ engine, name: "firefox-esr headful on Xvfb", ...plain.walker("firefox", collect, "taskset",
-        [...pinned.slice(1), "/usr/bin/firefox-esr", "-no-remote", "-profile", dir], { DISPLAY: await screen() }) });
+      fs.writeFileSync(
+        path.join(dir, "user.js"),
+        Object.entries(firefoxPrefs)
+          .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`)
+          .join("\n"),
+      );
+      list.push({
+        engine,
+        name: "firefox-esr headful on Xvfb",
+        ...plain.walker(
+          "firefox",
+          collect,
+          "taskset",
+          [...pinned.slice(1), "/usr/bin/firefox-esr", "-no-remote", "-profile", dir],
+          { DISPLAY: await screen() },
+        ),
+      });
     } else if (engine === "webkit") {
-      const mini = process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-      list.push({ engine, name: "WebKitGTK MiniBrowser on Xvfb", ...plain.walker("webkit", collect, "taskset",
-        [...pinned.slice(1), mini, "--private"], { DISPLAY: await screen(), WEBKIT_DISABLE_DMABUF_RENDERER: "1" }) });
+      const mini =
+        process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+      list.push({
+        engine,
+        name: "WebKitGTK MiniBrowser on Xvfb",
+        ...plain.walker("webkit", collect, "taskset", [...pinned.slice(1), mini, "--private"], {
+          DISPLAY: await screen(),
+          WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+        }),
+      });
     }
   }
-  for (const x of screens) require("node:child_process").spawn("taskset", ["-a", "-p", "-c", cpus, String(x.process.pid)]);
+  for (const x of screens)
+    require("node:child_process").spawn("taskset", ["-a", "-p", "-c", cpus, String(x.process.pid)]);
   return { list, close: () => screens.forEach((x) => x.process.kill("SIGKILL")) };
 }
 
 (async () => {
   const { serve } = require("../tests/web/lib/browser");
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-first-frame-"));
-  const servers = await Promise.all(pages.map(([, dir]) =>
-    serve(dir, { pages: { [plain.measuredName]: plain.measuredPage(dir) } })));
+  const servers = await Promise.all(
+    pages.map(([, dir]) =>
+      serve(dir, { pages: { [plain.measuredName]: plain.measuredPage(dir) } }),
+    ),
+  );
   const collect = await plain.collector();
   const browsers = await walkers(collect, work);
   const loadBefore = load();
@@ -99,10 +155,13 @@ async function walkers(collect, work) {
       const [low, high] = quartiles(ratios);
       return { ratio: median(ratios), low, high };
     };
-    const wide = () => browsers.list.some((w) => pages.slice(1).some(([name]) => {
-      const s = spread(w, name);
-      return s.high - s.low > wideSpread;
-    }));
+    const wide = () =>
+      browsers.list.some((w) =>
+        pages.slice(1).some(([name]) => {
+          const s = spread(w, name);
+          return s.high - s.low > wideSpread;
+        }),
+      );
     for (let r = 0; r < fewest || (r < most && wide()); ++r) {
       for (const w of browsers.list) {
         // Each page in each place in turn; a browser left idle while the others
@@ -117,25 +176,35 @@ async function walkers(collect, work) {
       }
       console.error(`bench/first-frame: round ${r + 1}, load ${load()}`);
     }
-    if (process.env.BENCH_RAW) fs.writeFileSync(process.env.BENCH_RAW, JSON.stringify({ firsts, marks }));
+    if (process.env.BENCH_RAW)
+      fs.writeFileSync(process.env.BENCH_RAW, JSON.stringify({ firsts, marks }));
     const rounds = firsts[browsers.list[0].name].floor.length;
-    console.log(`first game frame after navigation, browsers nothing drives, ${new Date().toISOString().slice(0, 10)}: ` +
-      `${rounds} rounds, pinned to CPUs ${cpus}; load average (1, 5, 15 min) ${loadBefore} before, ${load()} after, ` +
-      `${os.cpus().length} CPUs`);
+    console.log(
+      `first game frame after navigation, browsers nothing drives, ${new Date().toISOString().slice(0, 10)}: ` +
+        `${rounds} rounds, pinned to CPUs ${cpus}; load average (1, 5, 15 min) ${loadBefore} before, ${load()} after, ` +
+        `${os.cpus().length} CPUs`,
+    );
     // Where each page's time goes: the runtime starts once the wasm is compiled
     // and the files fetched, main once the files are in place, start-up is done
     // when main returns, and the first frame follows
-    const way = (w, name) => ["runtime", "main", "startedUp"].map((m) =>
-      `${m} ${median(marks[`${w.name}|${name}`].map((x) => x[m])).toFixed(1)}`).join(", ");
+    const way = (w, name) =>
+      ["runtime", "main", "startedUp"]
+        .map((m) => `${m} ${median(marks[`${w.name}|${name}`].map((x) => x[m])).toFixed(1)}`)
+        .join(", ");
     for (const w of browsers.list) {
       const floor = median(firsts[w.name].floor);
-      console.log(`${w.name}: floor ${floor.toFixed(1)} ms (medians on the way: ${way(w, "floor")} ms)`);
+      console.log(
+        `${w.name}: floor ${floor.toFixed(1)} ms (medians on the way: ${way(w, "floor")} ms)`,
+      );
       for (const [name] of pages.slice(1)) {
         const s = spread(w, name);
         const goal = name === "game" && goals[w.engine];
-        console.log(`  ${name.padEnd(12)} ${median(firsts[w.name][name]).toFixed(1).padStart(7)} ms, ratio to the floor ` +
-          `${s.ratio.toFixed(2)} (middle half ${s.low.toFixed(2)} to ${s.high.toFixed(2)})` +
-          (goal ? `, goal at most ${goal}: ${s.ratio <= goal ? "met" : "MISSED"}` : "") + `; on the way: ${way(w, name)} ms`);
+        console.log(
+          `  ${name.padEnd(12)} ${median(firsts[w.name][name]).toFixed(1).padStart(7)} ms, ratio to the floor ` +
+            `${s.ratio.toFixed(2)} (middle half ${s.low.toFixed(2)} to ${s.high.toFixed(2)})` +
+            (goal ? `, goal at most ${goal}: ${s.ratio <= goal ? "met" : "MISSED"}` : "") +
+            `; on the way: ${way(w, name)} ms`,
+        );
       }
     }
   } finally {

@@ -23,8 +23,12 @@ const rounds = Number(process.env.BENCH_ROUNDS || 3);
 const seconds = Number(process.env.BENCH_SECONDS || 10);
 const navigations = Number(process.env.BENCH_NAVIGATIONS || 10);
 const { buildDir } = require("../tests/web/lib/builds");
-const pages = { game: path.join(buildDir("web"), "web"), staged: path.join(buildDir("web-bench"), "bench-staged"),
-  floor: path.join(buildDir("web-bench"), "bench-floor"), bare: path.join(work0(), "bare") };
+const pages = {
+  game: path.join(buildDir("web"), "web"),
+  staged: path.join(buildDir("web-bench"), "bench-staged"),
+  floor: path.join(buildDir("web-bench"), "bench-floor"),
+  bare: path.join(work0(), "bare"),
+};
 function work0() {
   const d = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-bench-web-"));
   fs.mkdirSync(path.join(d, "bare"));
@@ -37,7 +41,9 @@ const nativeGame = path.join(buildDir("bench"), "bench/cell-dash-bench");
 const work = path.dirname(pages.bare);
 function pinned(name, program) {
   const wrapper = path.join(work, name);
-  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} ${program} "$@"\n`, { mode: 0o755 });
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} ${program} "$@"\n`, {
+    mode: 0o755,
+  });
   return wrapper;
 }
 process.env.CELLDASH_CHROMIUM = pinned("chromium", "/usr/bin/chromium");
@@ -59,7 +65,10 @@ const { startXvfb } = require("../tests/web/lib/native");
 const plain = require("./web_plain");
 // The first game frame after navigation against the floor's, in the browsers
 // nothing drives, as players' are: at most so many times as late
-const goals = [["chromium", 1.3], ["firefox", 1.45]];
+const goals = [
+  ["chromium", 1.3],
+  ["firefox", 1.45],
+];
 const pin = (pid) => spawn("taskset", ["-a", "-p", "-c", cpus, String(pid)], { stdio: "ignore" });
 
 const TICK = 100; // clock ticks a second, as /proc counts CPU time
@@ -80,9 +89,14 @@ function processes() {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      all.set(Number(pid), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / TICK,
-        type: kind(cmd) });
-    } catch { /* ended meanwhile */ }
+      all.set(Number(pid), {
+        ppid: Number(fields[1]),
+        cpu: (Number(fields[11]) + Number(fields[12])) / TICK,
+        type: kind(cmd),
+      });
+    } catch {
+      /* ended meanwhile */
+    }
   }
   return all;
 }
@@ -100,7 +114,10 @@ function treeCpu(...rootPids) {
   return byType;
 }
 // This process's children that are X servers
-const xServers = () => [...processes()].filter(([, p]) => p.ppid === process.pid && p.type === "xvfb").map(([pid]) => pid);
+const xServers = () =>
+  [...processes()]
+    .filter(([, p]) => p.ppid === process.pid && p.type === "xvfb")
+    .map(([pid]) => pid);
 function minus(after, before) {
   const out = {};
   for (const k of Object.keys(after)) out[k] = after[k] - (before[k] || 0);
@@ -111,7 +128,8 @@ const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
+const quantile = (xs, q) =>
+  [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
 // One measured window of play in a page: frames the game ran and the intervals
 // between them, time in the game's frame callback, and CPU of the browser's tree
@@ -145,25 +163,44 @@ async function measurePage(engine, server, start) {
     return GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER);
   });
   const before = treeCpu(...engine.pids);
-  const m = await game.page.evaluate((ms) => new Promise((resolve) => {
-    const frame0 = window.benchFrames;
-    const t0 = performance.now();
-    let display = 0;
-    const tick = () => {
-      ++display;
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-    setTimeout(() => resolve({ stamps: window.benchClears.slice(frame0), frames: window.benchFrames - frame0,
-      display, elapsed: performance.now() - t0 }), ms);
-  }), seconds * 1000);
+  const m = await game.page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const frame0 = window.benchFrames;
+        const t0 = performance.now();
+        let display = 0;
+        const tick = () => {
+          ++display;
+          requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        setTimeout(
+          () =>
+            resolve({
+              stamps: window.benchClears.slice(frame0),
+              frames: window.benchFrames - frame0,
+              display,
+              elapsed: performance.now() - t0,
+            }),
+          ms,
+        );
+      }),
+    seconds * 1000,
+  );
   const cpu = minus(treeCpu(...engine.pids), before);
   const frameTimes = await game.page.evaluate(() => window.benchFrameTimes);
   await game.close();
   const intervals = m.stamps.slice(1).map((t, i) => t - m.stamps[i]);
-  return { fps: m.frames / (m.elapsed / 1000), displayFps: m.display / (m.elapsed / 1000), p99: quantile(intervals, 0.99), max: Math.max(...intervals),
-    cpu: sum(cpu) / (m.elapsed / 1000), byType: Object.fromEntries(Object.entries(cpu).map(([k, v]) => [k, v / (m.elapsed / 1000)])),
-    frameMs: frameTimes.length ? median(frameTimes) : NaN, frameP99: frameTimes.length ? quantile(frameTimes, 0.99) : NaN };
+  return {
+    fps: m.frames / (m.elapsed / 1000),
+    displayFps: m.display / (m.elapsed / 1000),
+    p99: quantile(intervals, 0.99),
+    max: Math.max(...intervals),
+    cpu: sum(cpu) / (m.elapsed / 1000),
+    byType: Object.fromEntries(Object.entries(cpu).map(([k, v]) => [k, v / (m.elapsed / 1000)])),
+    frameMs: frameTimes.length ? median(frameTimes) : NaN,
+    frameP99: frameTimes.length ? quantile(frameTimes, 0.99) : NaN,
+  };
 }
 
 const playLevelOne = async (game) => {
@@ -181,19 +218,28 @@ async function measureNative(display) {
   fs.rmSync(log, { force: true });
   const before = treeCpu(display.pid);
   const started = Date.now();
-  const child = spawn("taskset", ["-c", cpus, nativeGame, "--level", "1", "--seconds", String(seconds), "--log", log],
-    { cwd: root, env: { ...process.env, DISPLAY: display.name }, stdio: "ignore" });
+  const child = spawn(
+    "taskset",
+    ["-c", cpus, nativeGame, "--level", "1", "--seconds", String(seconds), "--log", log],
+    { cwd: root, env: { ...process.env, DISPLAY: display.name }, stdio: "ignore" },
+  );
   await new Promise((resolve) => child.on("exit", resolve));
   const elapsed = (Date.now() - started) / 1000;
   const line = fs.readFileSync(log, "utf8").trim();
   const field = (k) => Number(line.match(new RegExp(`${k}=([0-9.]+)`))[1]);
-  return { game: field("cpu_s") / seconds, x: sum(minus(treeCpu(display.pid), before)) / elapsed,
-    fps: field("frames") / seconds, p99: field("p99_ms"), line };
+  return {
+    game: field("cpu_s") / seconds,
+    x: sum(minus(treeCpu(display.pid), before)) / elapsed,
+    fps: field("frames") / seconds,
+    p99: field("p99_ms"),
+    line,
+  };
 }
 
 // The X server that bench/web started on the same CPUs, and ends
 function xServer() {
-  if (!process.env.DISPLAY || !process.env.BENCH_XVFB_PID) throw new Error("bench/web starts the X server: run that");
+  if (!process.env.DISPLAY || !process.env.BENCH_XVFB_PID)
+    throw new Error("bench/web starts the X server: run that");
   return { name: process.env.DISPLAY, pid: Number(process.env.BENCH_XVFB_PID) };
 }
 
@@ -205,17 +251,30 @@ async function navigation({ browser }, server) {
   // in place), main starts (all in place), main returns (start-up done), and
   // the first frame pass has run
   await page.evaluateOnNewDocument(() => {
-    const mark = (name) => () => { window.benchMarks[name] = performance.now(); };
+    const mark = (name) => () => {
+      window.benchMarks[name] = performance.now();
+    };
     window.benchMarks = {};
-    window.Module = { preRun: [mark("runtime")], onRuntimeInitialized: mark("main"),
-      postRun: [mark("startedUp"), () => requestAnimationFrame(mark("firstFrame"))] };
+    window.Module = {
+      preRun: [mark("runtime")],
+      onRuntimeInitialized: mark("main"),
+      postRun: [mark("startedUp"), () => requestAnimationFrame(mark("firstFrame"))],
+    };
   });
   await page.goto(server.url);
   await page.waitForFunction(() => window.benchMarks.firstFrame, { timeout: 60000 });
-  const r = await page.evaluate(() => ({ first: window.benchMarks.firstFrame, marks: window.benchMarks,
-    fetched: performance.getEntriesByType("resource").reduce((a, e) => Math.max(a, e.responseEnd), 0),
-    bytes: performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
-      .map((e) => ({ name: e.name.split("/").pop() || "index.html", size: e.encodedBodySize })).filter((e) => e.size > 0) }));
+  const r = await page.evaluate(() => ({
+    first: window.benchMarks.firstFrame,
+    marks: window.benchMarks,
+    fetched: performance
+      .getEntriesByType("resource")
+      .reduce((a, e) => Math.max(a, e.responseEnd), 0),
+    bytes: performance
+      .getEntriesByType("navigation")
+      .concat(performance.getEntriesByType("resource"))
+      .map((e) => ({ name: e.name.split("/").pop() || "index.html", size: e.encodedBodySize }))
+      .filter((e) => e.size > 0),
+  }));
   await context.close();
   return r;
 }
@@ -239,37 +298,96 @@ async function walkers() {
     fs.mkdirSync(d, { recursive: true });
     return d;
   };
-  const chromium = (name, args, env = {}) => plain.walker(name, collect, process.env.CELLDASH_CHROMIUM,
-    [...chromiumLib.chromiumArgs, noOmnibox, `--user-data-dir=${profile(name)}`, "--window-size=1280,720", ...args], env);
-  const angleScreen = await screen(), firefoxScreen = await screen(), webkitScreen = await screen();
+  const chromium = (name, args, env = {}) =>
+    plain.walker(
+      name,
+      collect,
+      process.env.CELLDASH_CHROMIUM,
+      [
+        ...chromiumLib.chromiumArgs,
+        noOmnibox,
+        `--user-data-dir=${profile(name)}`,
+        "--window-size=1280,720",
+        ...args,
+      ],
+      env,
+    );
+  const angleScreen = await screen(),
+    firefoxScreen = await screen(),
+    webkitScreen = await screen();
   // firefox's own first-run pages and updates stay away, as in the tests
   const firefoxProfile = profile("firefox");
-  const prefs = { "browser.aboutwelcome.enabled": false, "browser.startup.homepage_override.mstone": "ignore",
-    "datareporting.policy.dataSubmissionEnabled": false, "toolkit.telemetry.reportingpolicy.firstRun": false,
-    "browser.shell.checkDefaultBrowser": false, "app.update.disabledForTesting": true,
-    "browser.safebrowsing.update.enabled": false, "network.captive-portal-service.enabled": false,
-    "network.connectivity-service.enabled": false, "extensions.update.enabled": false,
-    "browser.tabs.warnOnClose": false, "browser.sessionstore.resume_from_crash": false };
-  fs.writeFileSync(path.join(firefoxProfile, "user.js"),
-    Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`).join("\n"));
-  const miniBrowser = process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-  const withScreen = (w, x) => ({ ...w, navigate: w.navigate, close() {
-    w.close();
-    x.process.kill("SIGKILL");
-  } });
+  const prefs = {
+    "browser.aboutwelcome.enabled": false,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "datareporting.policy.dataSubmissionEnabled": false,
+    "toolkit.telemetry.reportingpolicy.firstRun": false,
+    "browser.shell.checkDefaultBrowser": false,
+    "app.update.disabledForTesting": true,
+    "browser.safebrowsing.update.enabled": false,
+    "network.captive-portal-service.enabled": false,
+    "network.connectivity-service.enabled": false,
+    "extensions.update.enabled": false,
+    "browser.tabs.warnOnClose": false,
+    "browser.sessionstore.resume_from_crash": false,
+  };
+  fs.writeFileSync(
+    path.join(firefoxProfile, "user.js"),
+    Object.entries(prefs)
+      .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`)
+      .join("\n"),
+  );
+  const miniBrowser =
+    process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+  const withScreen = (w, x) => ({
+    ...w,
+    navigate: w.navigate,
+    close() {
+      w.close();
+      x.process.kill("SIGKILL");
+    },
+  });
   return [
-    { name: "chromium headless, SwiftShader", ...chromium("chromium-headless", ["--headless=new"]) },
-    { name: "chromium headful on Xvfb, ANGLE over llvmpipe",
-      ...withScreen(chromium("chromium-angle", angleArgs, { DISPLAY: angleScreen.display }), angleScreen) },
-    { name: "firefox-esr headful on Xvfb", ...withScreen(plain.walker("firefox", collect, process.env.CELLDASH_FIREFOX,
-      ["-no-remote", "-profile", firefoxProfile], { DISPLAY: firefoxScreen.display }), firefoxScreen) },
+    {
+      name: "chromium headless, SwiftShader",
+      ...chromium("chromium-headless", ["--headless=new"]),
+    },
+    {
+      name: "chromium headful on Xvfb, ANGLE over llvmpipe",
+      ...withScreen(
+        chromium("chromium-angle", angleArgs, { DISPLAY: angleScreen.display }),
+        angleScreen,
+      ),
+    },
+    {
+      name: "firefox-esr headful on Xvfb",
+      ...withScreen(
+        plain.walker(
+          "firefox",
+          collect,
+          process.env.CELLDASH_FIREFOX,
+          ["-no-remote", "-profile", firefoxProfile],
+          { DISPLAY: firefoxScreen.display },
+        ),
+        firefoxScreen,
+      ),
+    },
     // On Xvfb WebKitGTK's default renderer falls to 9 to 27 frames a second
-    { name: "WebKitGTK MiniBrowser on Xvfb", ...withScreen(plain.walker("webkit", collect, "taskset",
-      ["-c", cpus, miniBrowser, "--private"], { DISPLAY: webkitScreen.display, WEBKIT_DISABLE_DMABUF_RENDERER: "1" }),
-    webkitScreen) },
+    {
+      name: "WebKitGTK MiniBrowser on Xvfb",
+      ...withScreen(
+        plain.walker("webkit", collect, "taskset", ["-c", cpus, miniBrowser, "--private"], {
+          DISPLAY: webkitScreen.display,
+          WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+        }),
+        webkitScreen,
+      ),
+    },
   ].filter((w) => {
     if (w.id !== "webkit" || fs.existsSync(miniBrowser)) return true;
-    console.error(`bench/web: no WebKit row: ${miniBrowser} is missing (Debian's libwebkit2gtk-4.1-0)`);
+    console.error(
+      `bench/web: no WebKit row: ${miniBrowser} is missing (Debian's libwebkit2gtk-4.1-0)`,
+    );
     w.close();
     return false;
   });
@@ -284,32 +402,53 @@ const angleArgs = ["--use-gl=angle", "--use-angle=gl", "--ignore-gpu-blocklist"]
 async function engines() {
   const swiftShader = await chromiumLib.launch([noOmnibox]);
   // Display frames as fast as the browser can make them
-  const fast = await chromiumLib.launch([noOmnibox, "--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  const fast = await chromiumLib.launch([
+    noOmnibox,
+    "--disable-frame-rate-limit",
+    "--disable-gpu-vsync",
+  ]);
   const angleScreen = await startXvfb("1920x1080");
   pin(angleScreen.process.pid);
-  const angle = await puppeteer.launch({ executablePath: process.env.CELLDASH_CHROMIUM, headless: false,
-    defaultViewport: null, env: { ...process.env, DISPLAY: angleScreen.display },
-    args: [...chromiumLib.chromiumArgs, noOmnibox, ...angleArgs] });
+  const angle = await puppeteer.launch({
+    executablePath: process.env.CELLDASH_CHROMIUM,
+    headless: false,
+    defaultViewport: null,
+    env: { ...process.env, DISPLAY: angleScreen.display },
+    args: [...chromiumLib.chromiumArgs, noOmnibox, ...angleArgs],
+  });
   angle.on("disconnected", () => angleScreen.process.kill("SIGKILL"));
   const before = new Set(xServers());
   const firefox = await firefoxLib.launch();
   const firefoxScreen = xServers().filter((pid) => !before.has(pid));
   firefoxScreen.forEach(pin);
-  const of = (name, browser, Game, xPids = []) => ({ name, browser, Game, pids: [browser.process().pid, ...xPids] });
+  const of = (name, browser, Game, xPids = []) => ({
+    name,
+    browser,
+    Game,
+    pids: [browser.process().pid, ...xPids],
+  });
   return {
     walkers: await walkers(),
     fast: of("chromium, SwiftShader, unthrottled", fast, chromiumLib.Game),
-    all: [of("chromium headless, SwiftShader", swiftShader, chromiumLib.Game),
-      of("chromium headful on Xvfb, ANGLE over llvmpipe", angle, chromiumLib.Game, [angleScreen.process.pid]),
-      of("firefox-esr headful on Xvfb", firefox, firefoxLib.Game, firefoxScreen)],
+    all: [
+      of("chromium headless, SwiftShader", swiftShader, chromiumLib.Game),
+      of("chromium headful on Xvfb, ANGLE over llvmpipe", angle, chromiumLib.Game, [
+        angleScreen.process.pid,
+      ]),
+      of("firefox-esr headful on Xvfb", firefox, firefoxLib.Game, firefoxScreen),
+    ],
   };
 }
 
 (async () => {
   // The game's and the floor's pages also as measured by the browsers nothing drives
-  const measured = (k, d) => (["game", "floor"].includes(k) ? { pages: { [plain.measuredName]: plain.measuredPage(d) } } : {});
-  const servers = Object.fromEntries(await Promise.all(Object.entries(pages).map(async ([k, d]) =>
-    [k, await serve(d, measured(k, d))])));
+  const measured = (k, d) =>
+    ["game", "floor"].includes(k) ? { pages: { [plain.measuredName]: plain.measuredPage(d) } } : {};
+  const servers = Object.fromEntries(
+    await Promise.all(
+      Object.entries(pages).map(async ([k, d]) => [k, await serve(d, measured(k, d))]),
+    ),
+  );
   const { walkers: undriven, fast, all } = await engines();
   const display = xServer();
   const rows = { web1fast: [], native1: [] };
@@ -321,10 +460,12 @@ async function engines() {
       ["native1", () => measureNative(display)],
     ];
     for (const e of all) {
-      subjects.push([`${e.name}|game1`, () => measurePage(e, servers.game, playLevelOne)],
+      subjects.push(
+        [`${e.name}|game1`, () => measurePage(e, servers.game, playLevelOne)],
         [`${e.name}|floor1`, () => measurePage(e, servers.floor, async () => {})],
         [`${e.name}|game104`, () => measurePage(e, servers.staged, stage(104))],
-        [`${e.name}|bare`, () => measurePage(e, servers.bare, async () => {})]);
+        [`${e.name}|bare`, () => measurePage(e, servers.bare, async () => {})],
+      );
     }
     const perRound = Math.max(1, Math.round(navigations / rounds));
     for (let r = 0; r < rounds; ++r) {
@@ -333,7 +474,9 @@ async function engines() {
       for (let i = 0; i < perRound; ++i) {
         for (const e of [...all, ...undriven]) {
           for (const page of (r + i) % 2 ? ["floor", "game"] : ["game", "floor"]) {
-            const n = e.navigate ? await e.navigate(servers[page].url) : await navigation(e, servers[page]);
+            const n = e.navigate
+              ? await e.navigate(servers[page].url)
+              : await navigation(e, servers[page]);
             (navs[`${e.navigate ? "plain" : "devtools"}|${e.name}|${page}`] ||= []).push(n);
           }
         }
@@ -345,48 +488,69 @@ async function engines() {
       }
     }
     const med = (name, f) => median(rows[name].map(f));
-    const f1 = (x) => x.toFixed(1), f2 = (x) => x.toFixed(2);
+    const f1 = (x) => x.toFixed(1),
+      f2 = (x) => x.toFixed(2);
     const firstNavs = navs[`devtools|${all[0].name}|game`];
     const bytes = firstNavs[0].bytes;
     const total = bytes.reduce((a, b) => a + b.size, 0);
-    console.log(`downloads: ${bytes.map((b) => `${b.name} ${b.size}`).join(", ")}; total ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+    console.log(
+      `downloads: ${bytes.map((b) => `${b.name} ${b.size}`).join(", ")}; total ${total} bytes (${(total / 1024).toFixed(1)} KiB)`,
+    );
     const pageLine = (name, label) => {
       const types = Object.keys(rows[name][0].byType);
-      return `  ${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
+      return (
+        `  ${label}: ${f1(med(name, (x) => x.fps))} frames/s, interval p99 ${f1(med(name, (x) => x.p99))} ms, ` +
         `max ${f1(med(name, (x) => x.max))} ms; frame callback median ${f2(med(name, (x) => x.frameMs))} ms, ` +
         `p99 ${f2(med(name, (x) => x.frameP99))} ms; CPU ${f2(med(name, (x) => x.cpu))} cores (` +
-        types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") + ")";
+        types.map((t) => `${t} ${f2(med(name, (x) => x.byType[t] || 0))}`).join(", ") +
+        ")"
+      );
     };
     // The first game frame against the floor's, each the median of its loads
     const navigationLine = (kind, name, label) => {
-      const game = navs[`${kind}|${name}|game`], floor = navs[`${kind}|${name}|floor`];
-      const g = median(game.map((n) => n.first)), fl = median(floor.map((n) => n.first));
+      const game = navs[`${kind}|${name}|game`],
+        floor = navs[`${kind}|${name}|floor`];
+      const g = median(game.map((n) => n.first)),
+        fl = median(floor.map((n) => n.first));
       const goal = kind === "plain" && goals.find(([engine]) => name.startsWith(engine));
-      return `  navigation to the first frame, ${label}: game median ${f1(g)} ms (min ` +
+      return (
+        `  navigation to the first frame, ${label}: game median ${f1(g)} ms (min ` +
         `${f1(Math.min(...game.map((n) => n.first)))}, max ${f1(Math.max(...game.map((n) => n.first)))}), floor median ` +
         `${f1(fl)} ms (min ${f1(Math.min(...floor.map((n) => n.first)))}, max ${f1(Math.max(...floor.map((n) => n.first)))}), ` +
         `game / floor ${f2(g / fl)}${goal ? ` (goal at most ${goal[1]}: ${g / fl <= goal[1] ? "met" : "MISSED"})` : ""} ` +
         `(${game.length} loads each); game's medians on the way: files fetched ${f1(median(game.map((n) => n.fetched)))}, ` +
         `runtime ${f1(median(game.map((n) => n.marks.runtime)))}, main ${f1(median(game.map((n) => n.marks.main)))}, ` +
-        `start-up done ${f1(median(game.map((n) => n.marks.startedUp)))} ms`;
+        `start-up done ${f1(median(game.map((n) => n.marks.startedUp)))} ms`
+      );
     };
     for (const e of all) {
       console.log(`${e.name} (WebGL renderer: ${e.renderer}):`);
       console.log(navigationLine("devtools", e.name, "DevTools attached"));
       console.log(navigationLine("plain", e.name, "nothing attached"));
-      for (const [name, label] of [["game1", "game, level 1"], ["floor1", "floor, level 1"], ["game104", "game, level 104"],
-        ["bare", "bare WebGL canvas"]]) console.log(pageLine(`${e.name}|${name}`, label));
+      for (const [name, label] of [
+        ["game1", "game, level 1"],
+        ["floor1", "floor, level 1"],
+        ["game104", "game, level 104"],
+        ["bare", "bare WebGL canvas"],
+      ])
+        console.log(pageLine(`${e.name}|${name}`, label));
       const ratios = row(e, "game1").map((w, i) => w.cpu / row(e, "floor1")[i].cpu);
-      console.log(`  CPU game / floor at level 1: ${f2(median(ratios))} (goal at most 1.25; per round ${ratios.map(f2).join(", ")})`);
+      console.log(
+        `  CPU game / floor at level 1: ${f2(median(ratios))} (goal at most 1.25; per round ${ratios.map(f2).join(", ")})`,
+      );
     }
     const web1 = `${all[0].name}|game1`;
-    console.log(`chromium SwiftShader, level 1, display frames unthrottled: ${f1(med("web1fast", (x) => x.displayFps))} display ` +
-      `frames/s, ${f1(med("web1fast", (x) => x.fps))} game frames/s (normal rate: ${f1(med(web1, (x) => x.displayFps))} ` +
-      `display, ${f1(med(web1, (x) => x.fps))} game), game frame interval p99 ${f1(med("web1fast", (x) => x.p99))} ms, ` +
-      `max ${f1(med("web1fast", (x) => x.max))} ms; browser CPU ${f2(med("web1fast", (x) => x.cpu))} cores`);
-    console.log(`desktop game, level 1: ${f1(med("native1", (x) => x.fps))} frames/s, interval p99 ` +
-      `${f1(med("native1", (x) => x.p99))} ms; CPU: game ${f2(med("native1", (x) => x.game))} cores + Xvfb ` +
-      `${f2(med("native1", (x) => x.x))} cores`);
+    console.log(
+      `chromium SwiftShader, level 1, display frames unthrottled: ${f1(med("web1fast", (x) => x.displayFps))} display ` +
+        `frames/s, ${f1(med("web1fast", (x) => x.fps))} game frames/s (normal rate: ${f1(med(web1, (x) => x.displayFps))} ` +
+        `display, ${f1(med(web1, (x) => x.fps))} game), game frame interval p99 ${f1(med("web1fast", (x) => x.p99))} ms, ` +
+        `max ${f1(med("web1fast", (x) => x.max))} ms; browser CPU ${f2(med("web1fast", (x) => x.cpu))} cores`,
+    );
+    console.log(
+      `desktop game, level 1: ${f1(med("native1", (x) => x.fps))} frames/s, interval p99 ` +
+        `${f1(med("native1", (x) => x.p99))} ms; CPU: game ${f2(med("native1", (x) => x.game))} cores + Xvfb ` +
+        `${f2(med("native1", (x) => x.x))} cores`,
+    );
     for (const w of undriven.filter((u) => !all.some((e) => e.name === u.name))) {
       console.log(`${w.name} (WebGL renderer: ${navs[`plain|${w.name}|game`][0].renderer}):`);
       console.log(navigationLine("plain", w.name, "nothing attached"));
@@ -395,8 +559,10 @@ async function engines() {
       const web = row(e, "game1");
       const ratios = web.map((w, i) => w.cpu / (rows.native1[i].game + rows.native1[i].x));
       const ratiosGame = web.map((w, i) => w.cpu / rows.native1[i].game);
-      console.log(`${e.name}, browser CPU / desktop CPU at level 1: ${f2(median(ratios))} against game + Xvfb, ` +
-        `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`);
+      console.log(
+        `${e.name}, browser CPU / desktop CPU at level 1: ${f2(median(ratios))} against game + Xvfb, ` +
+          `${f2(median(ratiosGame))} against the game alone (medians of per-round ratios: ${ratios.map(f2).join(", ")})`,
+      );
     }
   } finally {
     for (const e of [fast, ...all]) await e.browser.close().catch(() => {});

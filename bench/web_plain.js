@@ -90,12 +90,16 @@ async function collector() {
     },
     // Sends walker id to the page and waits for its report
     navigate(id, pageUrl) {
-      const url = `${pageUrl}${measuredName}?report=${encodeURIComponent(`${base}/report/${id}`)}` +
+      const url =
+        `${pageUrl}${measuredName}?report=${encodeURIComponent(`${base}/report/${id}`)}` +
         `&idle=${encodeURIComponent(`${base}/idle/${id}`)}`;
       const reported = new Promise((resolve, reject) => {
         reports.set(id, resolve);
-        setTimeout(() => reject(new Error(`${id}: no first frame from ${pageUrl} in ${navigationTimeout} ms`)),
-          navigationTimeout).unref();
+        setTimeout(
+          () =>
+            reject(new Error(`${id}: no first frame from ${pageUrl} in ${navigationTimeout} ms`)),
+          navigationTimeout,
+        ).unref();
       });
       if (waiting.has(id)) {
         waiting.get(id).end(url);
@@ -105,10 +109,11 @@ async function collector() {
       }
       return reported;
     },
-    close: () => new Promise((r) => {
-      server.closeAllConnections();
-      server.close(r);
-    }),
+    close: () =>
+      new Promise((r) => {
+        server.closeAllConnections();
+        server.close(r);
+      }),
   };
 }
 
@@ -119,13 +124,18 @@ async function collector() {
 function walker(id, collect, command, args, env) {
   let child;
   const start = () => {
-    child = spawn(command, [...args, collect.idle(id)], { env: { ...process.env, ...env }, stdio: "ignore",
-      detached: true });
+    child = spawn(command, [...args, collect.idle(id)], {
+      env: { ...process.env, ...env },
+      stdio: "ignore",
+      detached: true,
+    });
   };
   const stop = () => {
     try {
       process.kill(-child.pid, "SIGKILL");
-    } catch { /* gone */ }
+    } catch {
+      /* gone */
+    }
   };
   start();
   const w = {

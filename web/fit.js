@@ -4,7 +4,8 @@
 // use what it puts on cellDashPage
 window.cellDashPage = window.cellDashPage || {};
 (function (page) {
-  const WIDTH = 960, HEIGHT = 540; // the game's picture
+  const WIDTH = 960,
+    HEIGHT = 540; // the game's picture
   const game = document.getElementById("game");
   const screen = document.getElementById("screen");
   const controls = document.getElementById("controls");
@@ -29,17 +30,19 @@ window.cellDashPage = window.cellDashPage || {};
   }
 
   const controlsHeight = 48; // the controls line with its gap above
-  const padRoom = 172;       // the touch controls' height with their gap
+  const padRoom = 172; // the touch controls' height with their gap
   // A touch screen is the pointer (a phone, a tablet), or shows itself by its
   // first touch (a laptop with a touch screen beside its touchpad)
   let usesTouch = matchMedia("(pointer: coarse)").matches;
 
   // Places the canvas and the controls for the page's (or screen's) size now
   function fitCanvas() {
-    const width = game.clientWidth, height = game.clientHeight;
+    const width = game.clientWidth,
+      height = game.clientHeight;
     const dpr = window.devicePixelRatio || 1;
     const scale = canvasScale(width, height, dpr);
-    const w = WIDTH * scale, h = HEIGHT * scale;
+    const w = WIDTH * scale,
+      h = HEIGHT * scale;
     const device = (css) => Math.round(css * dpr) / dpr;
     // The controls line goes under the canvas where it costs no size, and over
     // the page's edge where it would; touch controls go under the canvas on an

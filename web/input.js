@@ -19,7 +19,8 @@
   for (let d = 0; d <= 9; ++d) keyCodeOfPlace["Digit" + d] = 48 + d;
   function byPlace(e) {
     const keyCode = keyCodeOfPlace[e.code];
-    if (keyCode !== undefined && e.keyCode !== keyCode) Object.defineProperty(e, "keyCode", { value: keyCode });
+    if (keyCode !== undefined && e.keyCode !== keyCode)
+      Object.defineProperty(e, "keyCode", { value: keyCode });
   }
   window.addEventListener("keydown", byPlace, true);
   window.addEventListener("keyup", byPlace, true);
@@ -63,7 +64,11 @@
   }
   document.addEventListener("fullscreenchange", fullscreenChanged);
   function escapeLeavesFullscreen(e) {
-    if (e.code !== "Escape" || !(document.fullscreenElement || performance.now() - leftFullscreenAt < 500)) return;
+    if (
+      e.code !== "Escape" ||
+      !(document.fullscreenElement || performance.now() - leftFullscreenAt < 500)
+    )
+      return;
     e.stopImmediatePropagation();
     e.preventDefault();
     if (e.type === "keydown" && document.fullscreenElement) document.exitFullscreen();
@@ -85,9 +90,16 @@
     for (const t of e.changedTouches) {
       if (e.type === "touchstart" && canvasTouch === null) canvasTouch = t.identifier;
       if (t.identifier !== canvasTouch) continue;
-      const at = { clientX: t.clientX, clientY: t.clientY, button: 0, bubbles: true, cancelable: true };
+      const at = {
+        clientX: t.clientX,
+        clientY: t.clientY,
+        button: 0,
+        bubbles: true,
+        cancelable: true,
+      };
       canvas.dispatchEvent(new MouseEvent("mousemove", at));
-      if (e.type === "touchstart") canvas.dispatchEvent(new MouseEvent("mousedown", { ...at, buttons: 1 }));
+      if (e.type === "touchstart")
+        canvas.dispatchEvent(new MouseEvent("mousedown", { ...at, buttons: 1 }));
       if (e.type === "touchend" || e.type === "touchcancel") {
         canvas.dispatchEvent(new MouseEvent("mouseup", at));
         canvasTouch = null;
@@ -106,7 +118,9 @@
     keysDown.set(code, Math.max(0, count));
     if (down ? count !== 1 : count !== 0) return;
     const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
-    window.dispatchEvent(new KeyboardEvent(down ? "keydown" : "keyup", { code, key, bubbles: true }));
+    window.dispatchEvent(
+      new KeyboardEvent(down ? "keydown" : "keyup", { code, key, bubbles: true }),
+    );
   }
   const heldBy = new Map(); // pointer id -> the control it holds
   function hold(pointerId, control) {

@@ -44,8 +44,11 @@
 
   const probe = document.createElement("canvas");
   if (!probe.getContext("webgl")) {
-    notice("Cell Dash draws with WebGL, which this browser does not offer or has turned off. " +
-           "Turn on hardware acceleration or WebGL, or try another browser.", "Try again");
+    notice(
+      "Cell Dash draws with WebGL, which this browser does not offer or has turned off. " +
+        "Turn on hardware acceleration or WebGL, or try another browser.",
+      "Try again",
+    );
     return;
   }
 
@@ -66,7 +69,10 @@
   const shotNote = document.getElementById("shot-note");
   function noteScreenshot(name) {
     if (!sandboxed) return;
-    shotNote.textContent = "Saved " + name + ". No download? The site showing the game does not allow " +
+    shotNote.textContent =
+      "Saved " +
+      name +
+      ". No download? The site showing the game does not allow " +
       "downloads in its frame: play the game on its own page to keep pictures.";
     shotNote.classList.remove("hidden");
     page.showControls();
@@ -143,14 +149,18 @@
   function showProgress() {
     const total = sizes.reduce((a, b) => a + b, 0);
     // Full only once the game runs: the last bit is the game starting
-    if (sizes.every((s) => s > 0)) progress.value = 0.95 * loaded.reduce((a, b) => a + b, 0) / total;
+    if (sizes.every((s) => s > 0))
+      progress.value = (0.95 * loaded.reduce((a, b) => a + b, 0)) / total;
   }
   class FileFault extends Error {}
   async function download(i) {
     const response = await fetch(files[i]).catch(() => {
       throw new FileFault("The game's files could not be loaded (" + files[i] + ": no connection)");
     });
-    if (!response.ok) throw new FileFault("The game's files could not be loaded (" + files[i] + ": " + response.status + ")");
+    if (!response.ok)
+      throw new FileFault(
+        "The game's files could not be loaded (" + files[i] + ": " + response.status + ")",
+      );
     const announced = Number(response.headers.get("Content-Length"));
     sizes[i] = announced || 1;
     const reader = response.body.getReader();
@@ -167,7 +177,8 @@
       throw new FileFault(brokenFiles + " (" + files[i] + ": the connection broke off)");
     }
     // A connection that closes early can end the body without an error
-    if (announced && loaded[i] !== announced) throw new FileFault(brokenFiles + " (" + files[i] + ": cut short)");
+    if (announced && loaded[i] !== announced)
+      throw new FileFault(brokenFiles + " (" + files[i] + ": cut short)");
     return new Blob(parts).arrayBuffer();
   }
   // The game's script runs once all three files are here and whole
@@ -175,7 +186,8 @@
     // A file cut short on the server comes with its short length announced:
     // the WebAssembly is checked whole, and the pictures' package against
     // the size the game's loader expects
-    if (!WebAssembly.validate(wasm)) throw new FileFault(brokenFiles + " (cell-dash.wasm is not the game's)");
+    if (!WebAssembly.validate(wasm))
+      throw new FileFault(brokenFiles + " (cell-dash.wasm is not the game's)");
     Module.wasmBinary = wasm;
     Module.getPreloadedPackage = (name, size) => {
       if (data.byteLength === size) return data;
@@ -197,7 +209,13 @@
   }
   // A download that failed says which file and how; anything else says what it was
   function failedLoad(error) {
-    tryAgain(error instanceof FileFault ? error.message : "The game could not be loaded (" + error.message + ")");
+    tryAgain(
+      error instanceof FileFault
+        ? error.message
+        : "The game could not be loaded (" + error.message + ")",
+    );
   }
-  Promise.all(files.map((_, i) => download(i))).then(startGame).catch(failedLoad);
+  Promise.all(files.map((_, i) => download(i)))
+    .then(startGame)
+    .catch(failedLoad);
 })(window.cellDashPage);

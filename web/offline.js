@@ -5,13 +5,16 @@
 // in another site's frame (a portal's page), where nothing changes.
 "use strict";
 (function () {
-  const ownSite = /^https?:$/.test(location.protocol) && window.isSecureContext && window.top === window.self;
+  const ownSite =
+    /^https?:$/.test(location.protocol) && window.isSecureContext && window.top === window.self;
   if (!ownSite || !("serviceWorker" in navigator)) return;
 
   // Registering while the game loads costs it start-up time: it waits for the
   // game's first frame, and a frame more
   function register() {
-    navigator.serviceWorker.register("service-worker.js", { updateViaCache: "none" }).catch(() => {});
+    navigator.serviceWorker
+      .register("service-worker.js", { updateViaCache: "none" })
+      .catch(() => {});
   }
   function afterFirstFrame() {
     if (window.Module && Module.calledRun) requestAnimationFrame(register);

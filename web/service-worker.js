@@ -17,7 +17,12 @@ const scope = new URL("./", self.location.href);
 // The build's file a request asks for, or null for any other request
 function fileOf(request) {
   const url = new URL(request.url);
-  if (request.method !== "GET" || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
+  if (
+    request.method !== "GET" ||
+    url.origin !== scope.origin ||
+    !url.pathname.startsWith(scope.pathname)
+  )
+    return null;
   const name = decodeURIComponent(url.pathname.slice(scope.pathname.length)) || "index.html";
   return files.has(name) ? name : null;
 }
@@ -36,8 +41,10 @@ async function fetchChecked(name) {
     throw new Error(`${name} is not of build ${build}`);
   }
   // The length is the body's own: the page checks what arrives against it
-  const headers = { "Content-Type": response.headers.get("Content-Type") || "application/octet-stream",
-    "Content-Length": String(body.byteLength) };
+  const headers = {
+    "Content-Type": response.headers.get("Content-Type") || "application/octet-stream",
+    "Content-Length": String(body.byteLength),
+  };
   return [name, new Response(body, { headers })];
 }
 
@@ -87,11 +94,14 @@ async function recordPage(id, from) {
 async function readRecord(event) {
   const response = await (await caches.open(pagesCache)).match(recordUrl(event.clientId));
   if (!response) {
-    event.waitUntil(writeRecord(event.clientId, { from: build, at: Date.now(), seen: true }).catch(() => {}));
+    event.waitUntil(
+      writeRecord(event.clientId, { from: build, at: Date.now(), seen: true }).catch(() => {}),
+    );
     return build;
   }
   const record = await response.json();
-  if (!record.seen) event.waitUntil(writeRecord(event.clientId, { ...record, seen: true }).then(dropUnused));
+  if (!record.seen)
+    event.waitUntil(writeRecord(event.clientId, { ...record, seen: true }).then(dropUnused));
   return record.from;
 }
 
@@ -112,11 +122,16 @@ async function dropUnused() {
   const used = new Set([build]);
   for (const url of await pages.keys()) {
     const { from, at, seen } = await (await pages.match(url)).json();
-    if (open.has(new URL(url.url).searchParams.get("page")) || (!seen && Date.now() - at < unseenPageMs)) used.add(from);
+    if (
+      open.has(new URL(url.url).searchParams.get("page")) ||
+      (!seen && Date.now() - at < unseenPageMs)
+    )
+      used.add(from);
     else await pages.delete(url);
   }
   for (const name of await caches.keys()) {
-    if (name.startsWith(buildCachePrefix) && !used.has(name.slice(buildCachePrefix.length))) await caches.delete(name);
+    if (name.startsWith(buildCachePrefix) && !used.has(name.slice(buildCachePrefix.length)))
+      await caches.delete(name);
   }
 }
 

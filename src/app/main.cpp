@@ -29,7 +29,7 @@ int main() {
     SetTargetFPS(framesPerSecond);
     while (!WindowShouldClose()) {
         gamepadsBeforePass();
-        passLog.passStarts();
+        passLog.passStarts(keptFromRaylib);
         scaledFramePass(drawPicture);
     }
     closeScaledWindow();

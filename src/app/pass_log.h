@@ -20,12 +20,15 @@ class PassLog {
     PassLog() = default;
     PassLog(const PassLog&) = delete;
     PassLog& operator=(const PassLog&) = delete;
-    ~PassLog();
+    // No destructor: the file closes with the program, each line already
+    // flushed, and a destructor calling fclose (which may throw, as far as C++
+    // knows) would make the game need the system's C++ runtime library
 
     // Opens the file that CELLDASH_PASS_LOG names, if any, and writes the seed
     void open(unsigned seed);
-    // The line of the pass about to run
-    void passStarts();
+    // The line of the pass about to run; keptDown adds the keys that the entry
+    // keeps from raylib (the desktop window's F11, Enter with Alt, F12)
+    void passStarts(bool (*keptDown)(int key) = nullptr);
 
   private:
     std::FILE* file_ = nullptr;

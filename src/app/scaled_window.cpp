@@ -8,6 +8,9 @@
 #include <raylib.h>
 #include <rlgl.h>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 struct WindowArea {
@@ -30,6 +33,13 @@ bool screenshotAsked = false;
 int screenshotCount = 0;
 
 GLFWkeyfun raylibKey = nullptr;
+// The presses kept from raylib, down until their release comes
+std::array<bool, GLFW_KEY_LAST + 1> keptDown{};
+
+void keep(int key, bool down) {
+    if (key >= 0 && key <= GLFW_KEY_LAST)
+        keptDown[static_cast<std::size_t>(key)] = down;
+}
 GLFWcursorposfun raylibPointer = nullptr;
 
 // ---------------------------------------------------------------- input, in front of raylib's
@@ -40,12 +50,16 @@ bool isFullscreenKey(int key, int mods) {
 
 // raylib would save the window's own pixels at every F12: the press stays here
 void keyArrived(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    if (action == GLFW_RELEASE)
+        keep(key, false);
     if (action == GLFW_PRESS && isFullscreenKey(key, mods)) {
         toggleAsked = true;
+        keep(key, true);
         return;
     }
     if (action == GLFW_PRESS && key == GLFW_KEY_F12) {
         screenshotAsked = true;
+        keep(key, true);
         return;
     }
     raylibKey(w, key, scancode, action, mods);
@@ -223,6 +237,10 @@ void scaledFramePass(void (*draw)()) {
 
 void pointAtGamePixel(double x, double y) {
     raylibPointer(window, x, y);
+}
+
+bool keptFromRaylib(int key) {
+    return key >= 0 && key <= GLFW_KEY_LAST && keptDown[static_cast<std::size_t>(key)];
 }
 
 void closeScaledWindow() {

@@ -17,5 +17,8 @@ void toggleFullscreen();
 // Puts the pointer on a game pixel, as a real pointer over that pixel would:
 // for input that stands in for the pointer (a pad's press on a button)
 void pointAtGamePixel(double x, double y);
+// A key held down now that this window keeps from raylib (F11, Alt+Enter's
+// Enter, F12), so that a record of the input each pass saw can list it
+bool keptFromRaylib(int key);
 // Before the window closes: frees the picture
 void closeScaledWindow();

@@ -351,6 +351,15 @@ void GameSession::moveMouse(int x, int y) {
         "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 }
 
+void GameSession::moveMouse(int x, int y, int gameX, int gameY) {
+    long from = static_cast<long>(passes().size());
+    xdotool({"mousemove", "--window", window_.id, std::to_string(x), std::to_string(y)});
+    awaitPass(
+        from, [&](const Pass& p) { return p.pointerX == gameX && p.pointerY == gameY; },
+        "the pointer on game pixel (" + std::to_string(gameX) + ", " + std::to_string(gameY) +
+            ") from window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
 void GameSession::click(int button, Millis hold) {
     auto b = std::to_string(button);
     int code = raylibButton(button);

@@ -111,6 +111,9 @@ class GameSession {
     // the pointer where it was moved to, a key or button down in as many passes
     // as asked and then up again
     void moveMouse(int x, int y);
+    // The same where the window's pixels are not the game's (an enlarged
+    // picture): waits until the game sees the pointer on game pixel (gameX, gameY)
+    void moveMouse(int x, int y, int gameX, int gameY);
     void click(int button = 1, Millis hold = 60ms);
     // Holds a key for this many passes and says in how many the game saw it held
     // (a release that comes late on a busy machine makes more)

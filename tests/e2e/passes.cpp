@@ -64,11 +64,13 @@ void PassRecord::parse(const std::string& line) {
 
 int raylibKey(const std::string& xdotoolName) {
     static const std::map<std::string, int> codes{
-        {"Left", KEY_LEFT},   {"Right", KEY_RIGHT}, {"Up", KEY_UP},   {"Down", KEY_DOWN},
-        {"a", KEY_A},         {"d", KEY_D},         {"w", KEY_W},     {"s", KEY_S},
-        {"e", KEY_E},         {"p", KEY_P},         {"F12", KEY_F12}, {"Escape", KEY_ESCAPE},
-        {"Return", KEY_ENTER}};
-    auto found = codes.find(xdotoolName);
+        {"Left", KEY_LEFT},    {"Right", KEY_RIGHT}, {"Up", KEY_UP},   {"Down", KEY_DOWN},
+        {"a", KEY_A},          {"d", KEY_D},         {"w", KEY_W},     {"s", KEY_S},
+        {"e", KEY_E},          {"p", KEY_P},         {"F12", KEY_F12}, {"Escape", KEY_ESCAPE},
+        {"Return", KEY_ENTER}, {"F11", KEY_F11}};
+    // A chord such as alt+Return is seen by the key that comes last
+    const std::string key = xdotoolName.substr(xdotoolName.rfind('+') + 1);
+    auto found = codes.find(key);
     if (found == codes.end()) {
         throw std::runtime_error("no raylib code known for the key " + xdotoolName);
     }

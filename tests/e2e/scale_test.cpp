@@ -28,6 +28,11 @@ namespace {
 const Area kPlayImage{230, 230, 500, 167};
 constexpr int kHoverRow = 300; // a row through Play's hover box
 
+// The game pixel under a device pixel, left of the picture's edge too
+int floorDiv(int a, int b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
 struct Place {
     int multiple, left, top; // device pixels per game pixel; the picture's corner
 };
@@ -111,7 +116,8 @@ void expectPlayFoundAt(GameSession& game, const Screenshot& normal, Place at, in
     }
     for (const Probe& p : probes) {
         ASSERT_LT(p.x, screenWidth);
-        game.moveMouse(p.x, y);
+        // Over the border the game hears of a pointer past the picture's edge
+        game.moveMouse(p.x, y, floorDiv(p.x - at.left, k), kHoverRow);
         game.settle();
         Screenshot shot = game.screenshot();
         const int changed = differences(shot, normal, kPlayImage);

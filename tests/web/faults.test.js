@@ -13,7 +13,9 @@ const shared = sharedBrowser();
 
 async function noticeShown(game, what = "") {
   await game.page.waitForSelector("#notice.shown", { timeout: 30000 }).catch((e) => {
-    throw new Error(`${what}: no notice (${e.message}); the page said: ${[...game.console, ...game.errors].join(" | ")}`);
+    throw new Error(
+      `${what}: no notice (${e.message}); the page said: ${[...game.console, ...game.errors].join(" | ")}`,
+    );
   });
   return {
     text: await game.text("#notice-text"),
@@ -31,13 +33,39 @@ const dataBytes = fs.statSync(path.join(process.env.CELLDASH_WEB_DIR, "cell-dash
 test("a file missing, cut short or not the game's ends the start in a notice that says so", async () => {
   const cases = [
     { file: "cell-dash.js", fault: "missing", says: /could not be loaded \(cell-dash\.js: 404\)/ },
-    { file: "cell-dash.data", fault: "missing", says: /could not be loaded \(cell-dash\.data: 404\)/ },
+    {
+      file: "cell-dash.data",
+      fault: "missing",
+      says: /could not be loaded \(cell-dash\.data: 404\)/,
+    },
     { file: "cell-dash.wasm", fault: "short", says: /damaged or incomplete \(cell-dash\.wasm/ },
-    { file: "cell-dash.data", fault: "short", says: new RegExp(`damaged or incomplete \\(cell-dash\\.data has ${dataBytes >> 1} of ${dataBytes} bytes\\)`) },
-    { file: "cell-dash.wasm", fault: "cut", says: /damaged or incomplete \(cell-dash\.wasm: (the connection broke off|cut short)\)/ },
-    { file: "cell-dash.data", fault: "cut", says: /damaged or incomplete \(cell-dash\.data: (the connection broke off|cut short)\)/ },
-    { file: "cell-dash.wasm", fault: Buffer.from("<html>Not here</html>"), says: /cell-dash\.wasm is not the game's/ },
-    { file: "cell-dash.js", fault: Buffer.from("<html>Not here</html>"), says: /cell-dash\.js is not the game's/ },
+    {
+      file: "cell-dash.data",
+      fault: "short",
+      says: new RegExp(
+        `damaged or incomplete \\(cell-dash\\.data has ${dataBytes >> 1} of ${dataBytes} bytes\\)`,
+      ),
+    },
+    {
+      file: "cell-dash.wasm",
+      fault: "cut",
+      says: /damaged or incomplete \(cell-dash\.wasm: (the connection broke off|cut short)\)/,
+    },
+    {
+      file: "cell-dash.data",
+      fault: "cut",
+      says: /damaged or incomplete \(cell-dash\.data: (the connection broke off|cut short)\)/,
+    },
+    {
+      file: "cell-dash.wasm",
+      fault: Buffer.from("<html>Not here</html>"),
+      says: /cell-dash\.wasm is not the game's/,
+    },
+    {
+      file: "cell-dash.js",
+      fault: Buffer.from("<html>Not here</html>"),
+      says: /cell-dash\.js is not the game's/,
+    },
     { file: "cell-dash.wasm", fault: EMPTY_WASM, says: /stopped on an error while starting/ },
   ];
   for (const { file, fault, says } of cases) {
@@ -47,7 +75,11 @@ test("a file missing, cut short or not the game's ends the start in a notice tha
     try {
       const shown = await noticeShown(game, what);
       assert.match(shown.text, says, what);
-      assert.deepEqual([shown.button, shown.canvas, shown.loading], ["Try again", false, false], what);
+      assert.deepEqual(
+        [shown.button, shown.canvas, shown.loading],
+        ["Try again", false, false],
+        what,
+      );
     } finally {
       await game.close();
       await site.close();
@@ -94,6 +126,9 @@ test("the page's icon is the game's own, served as favicon.ico", async () => {
   const icon = Buffer.from(await response.arrayBuffer());
   assert.deepEqual(icon, fs.readFileSync(path.join(__dirname, "../../packaging/cell-dash.ico")));
   const game = await Game.open(shared.browser, shared.server.url, { waitForGame: false });
-  assert.equal(await game.page.$eval("link[rel=icon]", (l) => l.href), shared.server.url + "favicon.ico");
+  assert.equal(
+    await game.page.$eval("link[rel=icon]", (l) => l.href),
+    shared.server.url + "favicon.ico",
+  );
   await game.close();
 });

@@ -8,8 +8,20 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { sharedBrowser, chromiumOnly, Game, until } = require("./lib/browser");
-const { Scene, resource, mismatches, mismatchBox, locate, RAYWHITE, RED, BLACK, PRISONER_W, PRISONER_H, prisonerNear,
-  copNear } = require("./lib/pictures");
+const {
+  Scene,
+  resource,
+  mismatches,
+  mismatchBox,
+  locate,
+  RAYWHITE,
+  RED,
+  BLACK,
+  PRISONER_W,
+  PRISONER_H,
+  prisonerNear,
+  copNear,
+} = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -18,8 +30,11 @@ const { seedAt, knownLayout } = require("./lib/layout");
 // Should a change to the layout code take that away, another start will do
 const START = "2026-01-01 12:00:00";
 // Where the game draws its hearts (top-left corners), written once for every target's tests
-const HEARTS = fs.readFileSync(path.join(__dirname, "../heart_places.txt"), "utf8").split("\n")
-  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/).map(Number));
+const HEARTS = fs
+  .readFileSync(path.join(__dirname, "../heart_places.txt"), "utf8")
+  .split("\n")
+  .filter((line) => /^[0-9]/.test(line))
+  .map((line) => line.split(/ +/).map(Number));
 const layouts = knownLayout(seedAt(START));
 
 async function hint(scene, text) {
@@ -31,24 +46,47 @@ async function hint(scene, text) {
 async function heartsAndScore(scene, score) {
   for (const [x, y] of HEARTS) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, y);
   // Drawn at 25 pixels, two and a half times the font's 10
-  const drawn = await referenceText([{ text: score, x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
+  const drawn = await referenceText(
+    [{ text: score, x: 40, y: 500, size: 25, colour: RED }],
+    RAYWHITE,
+  );
   return scene.text(drawn, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
 }
 
 // A frame of level 1 (or 2), as the game draws it back to front
 async function levelScene(layout, facingLeft, hintText, score) {
   const s = new Scene().floor(resource("ground.png"));
-  s.sprite(resource(layout.greenDoor ? "doorGreen.png" : "door.png"), 0, 52, 100, layout.door.x, layout.door.y);
+  s.sprite(
+    resource(layout.greenDoor ? "doorGreen.png" : "door.png"),
+    0,
+    52,
+    100,
+    layout.door.x,
+    layout.door.y,
+  );
   await hint(s, hintText);
-  s.sprite(resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, PRISONER_W, PRISONER_H,
-    layout.prisoner.x, layout.prisoner.y);
+  s.sprite(
+    resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"),
+    0,
+    PRISONER_W,
+    PRISONER_H,
+    layout.prisoner.x,
+    layout.prisoner.y,
+  );
   return heartsAndScore(s, score);
 }
 
 async function gameOverScene(continueFrame = 0) {
-  const words = await referenceText([{ text: "Game Over!", x: 250, y: 170, size: 80, colour: RED },
-    { text: "Score:   1000", x: 260, y: 250, size: 60, colour: RED }], RAYWHITE);
-  return new Scene().text(words, RED).sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
+  const words = await referenceText(
+    [
+      { text: "Game Over!", x: 250, y: 170, size: 80, colour: RED },
+      { text: "Score:   1000", x: 260, y: 250, size: 60, colour: RED },
+    ],
+    RAYWHITE,
+  );
+  return new Scene()
+    .text(words, RED)
+    .sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
 }
 
 const shared = sharedBrowser();
@@ -78,7 +116,8 @@ async function walk(game, key, passes) {
 // then across onto it
 async function walkOntoTheDoor(game) {
   const one = layouts[0];
-  const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;
+  const dy = one.door.y - one.prisoner.y,
+    dx = one.door.x - one.prisoner.x;
   if (dy !== 0) await walk(game, dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
   await walk(game, dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
 }
@@ -96,8 +135,14 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
   // comes back to a wall he may have started against (level 1's prisoner
   // stands on the bottom edge at this start)
   const steps = [
-    ["ArrowLeft", 20, -3, 0, true], ["ArrowRight", 10, 3, 0, false], ["a", 20, -3, 0, true], ["d", 10, 3, 0, false],
-    ["ArrowUp", 20, 0, -3, false], ["ArrowDown", 10, 0, 3, false], ["w", 20, 0, -3, false], ["s", 10, 0, 3, false],
+    ["ArrowLeft", 20, -3, 0, true],
+    ["ArrowRight", 10, 3, 0, false],
+    ["a", 20, -3, 0, true],
+    ["d", 10, 3, 0, false],
+    ["ArrowUp", 20, 0, -3, false],
+    ["ArrowDown", 10, 0, 3, false],
+    ["w", 20, 0, -3, false],
+    ["s", 10, 0, 3, false],
   ];
   const game = await playing();
   let at = layouts[0].prisoner;
@@ -108,7 +153,11 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
     const held = await walk(game, key, passes);
     const expected = { x: at.x + held * dx, y: at.y + held * dy };
     const m = prisonerNear(await game.screenshot(), expected, 20, facingLeft);
-    assert.equal(m.misses, 0, `${key}: no prisoner facing ${facingLeft ? "left" : "right"} near (${expected.x}, ${expected.y})`);
+    assert.equal(
+      m.misses,
+      0,
+      `${key}: no prisoner facing ${facingLeft ? "left" : "right"} near (${expected.x}, ${expected.y})`,
+    );
     assert.deepEqual([m.x, m.y], [expected.x, expected.y], `${key}: held for ${held} passes`);
     at = { x: m.x, y: m.y };
   }
@@ -132,8 +181,15 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   const atDoor = await game.screenshot();
   const prisoner = prisonerNear(atDoor, one.door, 15, facingLeft);
   assert.equal(prisoner.misses, 0, "the prisoner is not on the door");
-  const prompt = [0, 1].map((f) => locate(atDoor, resource("neweKey.png"), f, 25, 23,
-    { x: prisoner.x + 17, y: prisoner.y - 30, width: 1, height: 1 }).misses);
+  const prompt = [0, 1].map(
+    (f) =>
+      locate(atDoor, resource("neweKey.png"), f, 25, 23, {
+        x: prisoner.x + 17,
+        y: prisoner.y - 30,
+        width: 1,
+        height: 1,
+      }).misses,
+  );
   assert.ok(prompt.includes(0), "no E prompt over the prisoner");
 
   await game.tap("e");
@@ -145,7 +201,11 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   // All but the cop, who has walked off his spot since
   const cop = next.cops[0].at;
   const copArea = { x: cop.x - 90, y: cop.y - 90, width: 240, height: 267 };
-  assert.equal(mismatches(two, expected) - mismatches(two, expected, copArea), 0, mismatchBox(two, expected));
+  assert.equal(
+    mismatches(two, expected) - mismatches(two, expected, copArea),
+    0,
+    mismatchBox(two, expected),
+  );
   assert.equal(copNear(two, cop, 30).misses, 0, `no cop near (${cop.x}, ${cop.y})`);
   await game.close();
 });
@@ -158,7 +218,8 @@ async function toGameOver(game) {
   const two = layouts[1];
   const cop = two.cops[0];
   assert.ok(cop.dx !== 0 || cop.dy !== 0);
-  const dy = cop.at.y - 2 - two.prisoner.y, dx = cop.at.x - two.prisoner.x;
+  const dy = cop.at.y - 2 - two.prisoner.y,
+    dx = cop.at.x - two.prisoner.x;
   assert.ok((Math.abs(dx) + Math.abs(dy)) / 3 < 250, "the cop is out of the freeze's reach");
   await game.tap("e");
   await game.page.keyboard.down("p");
@@ -166,21 +227,42 @@ async function toGameOver(game) {
   await game.hold(dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
   const onCop = await game.screenshot();
   for (const [x, y] of HEARTS) {
-    const heart = new Scene().floor(resource("ground.png")).sprite(resource("newHeart.png"), 0, 43, 43, x, y);
-    assert.equal(mismatches(onCop, heart, { x, y, width: 43, height: 25 }), 0, "a life was lost in the freeze");
+    const heart = new Scene()
+      .floor(resource("ground.png"))
+      .sprite(resource("newHeart.png"), 0, 43, 43, x, y);
+    assert.equal(
+      mismatches(onCop, heart, { x, y, width: 43, height: 25 }),
+      0,
+      "a life was lost in the freeze",
+    );
   }
   await game.page.keyboard.up("p");
   const over = await gameOverScene();
-  await until(async () => {
-    await game.frames(15);
-    return mismatches(await game.screenshot(), over, { x: 240, y: 160, width: 500, height: 100 }) === 0;
-  }, 30000, "no game over");
+  await until(
+    async () => {
+      await game.frames(15);
+      return (
+        mismatches(await game.screenshot(), over, { x: 240, y: 160, width: 500, height: 100 }) === 0
+      );
+    },
+    30000,
+    "no game over",
+  );
   assert.equal(mismatches(await game.screenshot(), over), 0);
 }
 
 async function titleScene() {
-  return new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED)
+  return new Scene()
+    .text(
+      await referenceText(
+        [
+          { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+          { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
+        ],
+        RAYWHITE,
+      ),
+      RED,
+    )
     .sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
 }
 
@@ -189,7 +271,11 @@ test("captures end in game over with the score, and Continue leads through the t
   await toGameOver(game);
 
   await game.moveMouse(450, 380);
-  assert.equal(mismatches(await game.screenshot(), await gameOverScene(1)), 0, "Continue shows no hover frame");
+  assert.equal(
+    mismatches(await game.screenshot(), await gameOverScene(1)),
+    0,
+    "Continue shows no hover frame",
+  );
   await game.click();
   assert.equal(mismatches(await game.screenshot(), await titleScene()), 0, "no title screen");
 
@@ -198,8 +284,10 @@ test("captures end in game over with the score, and Continue leads through the t
   await game.moveMouse(5, 5);
   // Level 1 again with three lives and no score: the bands above and below
   // the play area, where the lost game's prisoner and door do not reach
-  const fresh = await heartsAndScore(await hint(new Scene().floor(resource("ground.png")), "Head for the door"),
-    "Score:      0");
+  const fresh = await heartsAndScore(
+    await hint(new Scene().floor(resource("ground.png")), "Head for the door"),
+    "Score:      0",
+  );
   const shot = await game.screenshot();
   assert.equal(mismatches(shot, fresh, { x: 0, y: 0, width: 960, height: 40 }), 0);
   assert.equal(mismatches(shot, fresh, { x: 0, y: 500, width: 960, height: 40 }), 0);
@@ -207,19 +295,28 @@ test("captures end in game over with the score, and Continue leads through the t
 });
 
 // puppeteer's WebDriver BiDi emulates neither a touch screen nor its touches
-test("on a phone a tap on Play starts the game, and a tap on Continue at game over leads to the title", chromiumOnly(
-  "touch-screen emulation and touch events go over the DevTools protocol"), async () => {
-  const game = await Game.open(shared.browser, shared.server.url,
-    { start: START, viewport: { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true } });
-  const box = await game.canvasBox();
-  const scale = box.width / 960;
-  // Finger down and up within one display frame, on a pixel of the game's picture
-  const tap = (x, y) => game.quickTap(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
-  await tap(480, 300);
-  await game.frames(3);
-  await toGameOver(game);
-  await tap(450, 380);
-  await game.frames(3);
-  assert.equal(mismatches(await game.screenshot(), await titleScene()), 0, "the tap on Continue led to no title");
-  await game.close();
-});
+test(
+  "on a phone a tap on Play starts the game, and a tap on Continue at game over leads to the title",
+  chromiumOnly("touch-screen emulation and touch events go over the DevTools protocol"),
+  async () => {
+    const game = await Game.open(shared.browser, shared.server.url, {
+      start: START,
+      viewport: { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    });
+    const box = await game.canvasBox();
+    const scale = box.width / 960;
+    // Finger down and up within one display frame, on a pixel of the game's picture
+    const tap = (x, y) => game.quickTap(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
+    await tap(480, 300);
+    await game.frames(3);
+    await toGameOver(game);
+    await tap(450, 380);
+    await game.frames(3);
+    assert.equal(
+      mismatches(await game.screenshot(), await titleScene()),
+      0,
+      "the tap on Continue led to no title",
+    );
+    await game.close();
+  },
+);

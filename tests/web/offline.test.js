@@ -32,7 +32,9 @@ async function serveAsBuilt(dir = defaultPageDir) {
     const served = Buffer.from(await (await fetch(site.url + name)).arrayBuffer());
     if (!served.equals(fs.readFileSync(path.join(dir, name)))) {
       await site.close();
-      throw new Error(`the test server changed ${name} on its way: the worker keeps only the build's own files`);
+      throw new Error(
+        `the test server changed ${name} on its way: the worker keeps only the build's own files`,
+      );
     }
   }
   return site;
@@ -42,10 +44,17 @@ async function serveAsBuilt(dir = defaultPageDir) {
 // changed, each saying it is build 2, and its worker written anew
 function newBuild(dir) {
   const page = path.join(dir, "index.html");
-  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<head>", '<head>\n<meta name="test-build" content="2">'));
+  fs.writeFileSync(
+    page,
+    fs.readFileSync(page, "utf8").replace("<head>", '<head>\n<meta name="test-build" content="2">'),
+  );
   fs.appendFileSync(path.join(dir, "cell-dash.js"), "\nwindow.testBuild = 2;\n");
-  execFileSync("cmake", [`-DPAGE_DIR=${dir}`, `-DTEMPLATE=${path.join(sourceDir, "web/service-worker.js")}`,
-    "-P", path.join(sourceDir, "cmake/web/service_worker.cmake")]);
+  execFileSync("cmake", [
+    `-DPAGE_DIR=${dir}`,
+    `-DTEMPLATE=${path.join(sourceDir, "web/service-worker.js")}`,
+    "-P",
+    path.join(sourceDir, "cmake/web/service_worker.cmake"),
+  ]);
 }
 
 // Which build the page and its script came from ("1" or "2", page/script),
@@ -60,26 +69,43 @@ async function loadedBuild(game) {
 
 // Waits until the page's worker has taken over, with every file kept
 async function workerActive(game) {
-  await bounded(game.page.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((resolve) => {
-    if (r.active.state === "activated") resolve();
-    else r.active.addEventListener("statechange", () => r.active.state === "activated" && resolve());
-  }))), 60000, "the worker did not take over");
+  await bounded(
+    game.page.evaluate(() =>
+      navigator.serviceWorker.ready.then(
+        (r) =>
+          new Promise((resolve) => {
+            if (r.active.state === "activated") resolve();
+            else
+              r.active.addEventListener(
+                "statechange",
+                () => r.active.state === "activated" && resolve(),
+              );
+          }),
+      ),
+    ),
+    60000,
+    "the worker did not take over",
+  );
 }
 
 // Waits for the browser's look for a new build, which it makes on every
 // visit, to end: a new worker has taken over or been refused
 async function updateSettled(game) {
-  await bounded(game.page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update().catch(() => {});
-    const worker = registration.installing || registration.waiting;
-    if (!worker) return;
-    await new Promise((resolve) => {
-      const ended = () => ["activated", "redundant"].includes(worker.state);
-      if (ended()) resolve();
-      else worker.addEventListener("statechange", () => ended() && resolve());
-    });
-  }), 60000, "the new build was neither taken nor refused");
+  await bounded(
+    game.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing || registration.waiting;
+      if (!worker) return;
+      await new Promise((resolve) => {
+        const ended = () => ["activated", "redundant"].includes(worker.state);
+        if (ended()) resolve();
+        else worker.addEventListener("statechange", () => ended() && resolve());
+      });
+    }),
+    60000,
+    "the new build was neither taken nor refused",
+  );
 }
 
 async function reload(game) {
@@ -88,7 +114,9 @@ async function reload(game) {
 }
 
 async function buildCaches(game) {
-  return (await game.page.evaluate(() => caches.keys())).filter((n) => n.startsWith("cell-dash-build-"));
+  return (await game.page.evaluate(() => caches.keys())).filter((n) =>
+    n.startsWith("cell-dash-build-"),
+  );
 }
 
 test("the page is installable: a manifest for fullscreen landscape and the game's icon at the sizes platforms ask", async () => {
@@ -106,8 +134,10 @@ test("the page is installable: a manifest for fullscreen landscape and the game'
     assert.equal(manifest.orientation, "landscape");
     assert.equal(new URL(manifest.start_url, links.manifest).href, shared.server.url);
     // Each icon is what it says it is; Android asks for 192 and 512, iOS for 180
-    const icons = [...manifest.icons.map((i) => ({ url: new URL(i.src, links.manifest).href, sizes: i.sizes })),
-      { url: links.touchIcon, sizes: "180x180" }];
+    const icons = [
+      ...manifest.icons.map((i) => ({ url: new URL(i.src, links.manifest).href, sizes: i.sizes })),
+      { url: links.touchIcon, sizes: "180x180" },
+    ];
     assert.deepEqual(icons.map((i) => i.sizes).sort(), ["180x180", "192x192", "512x512"]);
     for (const { url, sizes } of icons) {
       const response = await fetch(url);
@@ -122,10 +152,15 @@ test("the page is installable: a manifest for fullscreen landscape and the game'
 
 test("the Fullscreen button shows only where the page can go fullscreen", async () => {
   // iPhones have no element fullscreen: there fullscreenEnabled is false or missing
-  const cases = [{ enabled: "false", shown: false }, { enabled: "undefined", shown: false }, { enabled: "true", shown: true }];
+  const cases = [
+    { enabled: "false", shown: false },
+    { enabled: "undefined", shown: false },
+    { enabled: "true", shown: true },
+  ];
   for (const { enabled, shown } of cases) {
-    const game = await Game.open(shared.browser, shared.server.url, { script:
-      `Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => ${enabled}, configurable: true });` });
+    const game = await Game.open(shared.browser, shared.server.url, {
+      script: `Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => ${enabled}, configurable: true });`,
+    });
     try {
       assert.equal(await game.visible("#fullscreen"), shown, `fullscreenEnabled ${enabled}`);
     } finally {
@@ -151,8 +186,11 @@ test("the page registers its worker only after the game's first frame, not while
   }`;
   const game = await Game.open(shared.browser, shared.server.url, { script });
   try {
-    const { clears } = await until(() => game.page.evaluate(() => window.registeredAfter), 20000,
-      "the page did not register its worker");
+    const { clears } = await until(
+      () => game.page.evaluate(() => window.registeredAfter),
+      20000,
+      "the page did not register its worker",
+    );
     assert.ok(clears >= 1, `registered after ${clears} game frames`);
   } finally {
     await game.close();
@@ -194,7 +232,11 @@ test("a new build reaches the page whole once the site has it whole, never mixed
     for (let load = 0; load < 2; ++load) {
       await reload(game);
       await updateSettled(game);
-      assert.deepEqual(await loadedBuild(game), { page: "1", script: "1", controlled: true }, `half deployed, load ${load}`);
+      assert.deepEqual(
+        await loadedBuild(game),
+        { page: "1", script: "1", controlled: true },
+        `half deployed, load ${load}`,
+      );
     }
     assert.deepEqual(await buildCaches(game), oldBuild);
     delete site.faults["cell-dash.js"];
@@ -202,18 +244,29 @@ test("a new build reaches the page whole once the site has it whole, never mixed
     // Deployed whole: the page still open keeps getting its own build's
     // files from the new worker, and the next load is the new build's
     await reload(game);
-    assert.deepEqual(await loadedBuild(game), { page: "1", script: "1", controlled: true }, "the load that finds the new build");
+    assert.deepEqual(
+      await loadedBuild(game),
+      { page: "1", script: "1", controlled: true },
+      "the load that finds the new build",
+    );
     await updateSettled(game);
     const again = await game.page.evaluate(() => fetch("cell-dash.js").then((r) => r.text()));
     assert.ok(!again.includes("testBuild"), "the old page got the new build's script");
     await reload(game);
-    assert.deepEqual(await loadedBuild(game), { page: "2", script: "2", controlled: true }, "the load after it");
+    assert.deepEqual(
+      await loadedBuild(game),
+      { page: "2", script: "2", controlled: true },
+      "the load after it",
+    );
 
     // And once no page of it is open, the old build goes from the player's
     // machine, at the latest on the next visit
     await reload(game);
-    await until(async () => (await buildCaches(game)).length === 1, 20000,
-      `the old build's cache stayed: ${await buildCaches(game)}`);
+    await until(
+      async () => (await buildCaches(game)).length === 1,
+      20000,
+      `the old build's cache stayed: ${await buildCaches(game)}`,
+    );
     assert.notDeepEqual(await buildCaches(game), oldBuild);
   } finally {
     await game.close();
@@ -225,17 +278,26 @@ test("a new build reaches the page whole once the site has it whole, never mixed
 test("in another site's frame the page keeps nothing for offline", async () => {
   const page = `<!doctype html><title>portal</title><iframe width="960" height="600" src="${shared.server.url}"></iframe>`;
   const site = await serve(undefined, { pages: { "portal.html": page } });
-  const game = await Game.open(shared.browser, site.otherSite + "portal.html", { waitForGame: false });
+  const game = await Game.open(shared.browser, site.otherSite + "portal.html", {
+    waitForGame: false,
+  });
   try {
     const frame = await game.frame(shared.server.url);
-    await frame.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, { timeout: 60000 });
+    await frame.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, {
+      timeout: 60000,
+    });
     // Well past the frame after the first, where the page registers on its own site
-    await frame.evaluate(() => new Promise((resolve) => {
-      let seen = 0;
-      const next = () => (++seen >= 30 ? resolve() : requestAnimationFrame(next));
-      requestAnimationFrame(next);
-    }));
-    const registered = await frame.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length);
+    await frame.evaluate(
+      () =>
+        new Promise((resolve) => {
+          let seen = 0;
+          const next = () => (++seen >= 30 ? resolve() : requestAnimationFrame(next));
+          requestAnimationFrame(next);
+        }),
+    );
+    const registered = await frame.evaluate(
+      async () => (await navigator.serviceWorker.getRegistrations()).length,
+    );
     assert.equal(registered, 0);
   } finally {
     await game.close();

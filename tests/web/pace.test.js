@@ -27,7 +27,9 @@ async function playing(browser, options = {}) {
 // Where the game counts its passes and logs its display frames (Game.open's
 // frameLog): the page itself, or the game's frame on a portal's page
 async function countPasses(where) {
-  await where.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, { timeout: 60000 });
+  await where.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, {
+    timeout: 60000,
+  });
   await where.evaluate(() => {
     if (window.passes !== undefined) return;
     window.passes = 0;
@@ -45,19 +47,24 @@ async function countPasses(where) {
 // says what it would have decided for each: the frames where that differs
 // from what the game did, if any
 async function span(where, seconds) {
-  return where.evaluate((ms) => new Promise((resolve) => {
-    const first = window.displayFrameLog.length, passes0 = window.passes;
-    setTimeout(() => {
-      const log = window.displayFrameLog.slice();
-      Module._startScheduleReplay();
-      const differ = [];
-      log.forEach(([at, ran], i) => {
-        const due = Module._replaySchedule(at);
-        if (due !== ran && differ.length < 5) differ.push({ frame: i, at, ran, due });
-      });
-      resolve({ frames: log.slice(first), passes: window.passes - passes0, differ });
-    }, ms);
-  }), seconds * 1000);
+  return where.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const first = window.displayFrameLog.length,
+          passes0 = window.passes;
+        setTimeout(() => {
+          const log = window.displayFrameLog.slice();
+          Module._startScheduleReplay();
+          const differ = [];
+          log.forEach(([at, ran], i) => {
+            const due = Module._replaySchedule(at);
+            if (due !== ran && differ.length < 5) differ.push({ frame: i, at, ran, due });
+          });
+          resolve({ frames: log.slice(first), passes: window.passes - passes0, differ });
+        }, ms);
+      }),
+    seconds * 1000,
+  );
 }
 
 // Longest wait between two display frames that still lets two passes a frame
@@ -75,7 +82,12 @@ function rates(frames) {
   const passes = frames.slice(1).reduce((sum, [, ran]) => sum + ran, 0);
   const longest = Math.max(...frames.slice(1).map(([at], i) => at - frames[i][0]));
   const display = (frames.length - 1) / seconds;
-  return { display, passes: passes / seconds, longest, enough: display >= NEEDED_FRAMES_A_SECOND && longest <= NEEDED_GAP_MS };
+  return {
+    display,
+    passes: passes / seconds,
+    longest,
+    enough: display >= NEEDED_FRAMES_A_SECOND && longest <= NEEDED_GAP_MS,
+  };
 }
 
 // Judges a span: the passes are exactly what the schedule decided for those
@@ -85,10 +97,14 @@ function judgeSpan(t, name, s) {
   const logged = s.frames.reduce((sum, [, ran]) => sum + ran, 0);
   assert.equal(s.passes, logged, `${name}: ${s.passes} passes ran in frames that logged ${logged}`);
   const r = rates(s.frames);
-  const said = `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms), ` +
+  const said =
+    `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms), ` +
     `${r.passes.toFixed(1)} passes a second`;
   if (r.enough) assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${said}`);
-  else t.diagnostic(`${name}: the display gave too few frames for 60 passes a second, rate not judged: ${said}`);
+  else
+    t.diagnostic(
+      `${name}: the display gave too few frames for 60 passes a second, rate not judged: ${said}`,
+    );
   return { ...r, said };
 }
 
@@ -102,25 +118,45 @@ async function walkASecond(t, name, game, where, holdASecond) {
   await where.evaluate(() => {
     window.held = {};
     for (const type of ["keydown", "keyup"]) {
-      window.addEventListener(type, (e) => {
-        if (!e.repeat) window.held[type] = { passes: window.passes, frame: window.displayFrameLog.length };
-      }, true);
+      window.addEventListener(
+        type,
+        (e) => {
+          if (!e.repeat)
+            window.held[type] = { passes: window.passes, frame: window.displayFrameLog.length };
+        },
+        true,
+      );
     }
   });
   await holdASecond(code);
   // Come to a stand: counted in passes, as display frames may come 4 to a pass
-  await where.waitForFunction((n) => window.passes >= n, { timeout: 60000 }, (await where.evaluate(() => window.passes)) + 10);
-  const { held, frames } = await where.evaluate(() => ({ held: window.held, frames: window.displayFrameLog.slice() }));
+  await where.waitForFunction(
+    (n) => window.passes >= n,
+    { timeout: 60000 },
+    (await where.evaluate(() => window.passes)) + 10,
+  );
+  const { held, frames } = await where.evaluate(() => ({
+    held: window.held,
+    frames: window.displayFrameLog.slice(),
+  }));
   const passes = Math.max(1, held.keyup.passes - held.keydown.passes);
   const step = code === "ArrowLeft" ? -3 : 3;
   const m = prisonerNear(await game.screenshot(), { x: from.x + step * passes, y: from.y }, 10);
-  assert.deepEqual([m.misses, m.x - from.x, m.y], [0, step * passes, from.y], `${name}: held for ${passes} passes`);
+  assert.deepEqual(
+    [m.misses, m.x - from.x, m.y],
+    [0, step * passes, from.y],
+    `${name}: held for ${passes} passes`,
+  );
   // The frames from the one after the key came to the one after it went
   const during = frames.slice(held.keydown.frame, held.keyup.frame + 1);
   const r = rates(during);
   const speed = Math.abs(m.x - from.x) / ((during[during.length - 1][0] - during[0][0]) / 1000);
-  if (r.enough) assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
-  else t.diagnostic(`${name}: the display gave too few frames during the walk, speed not judged (${speed.toFixed(1)})`);
+  if (r.enough)
+    assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
+  else
+    t.diagnostic(
+      `${name}: the display gave too few frames during the walk, speed not judged (${speed.toFixed(1)})`,
+    );
   return speed;
 }
 
@@ -138,21 +174,36 @@ function portalPage() {
 // keys on a blur
 async function inAnotherSitesFrame(browser) {
   const site = await serve(undefined, { pages: { "portal.html": portalPage() } });
-  const game = await Game.open(browser, site.otherSite + "portal.html", { waitForGame: false, frameLog: true,
-    start: START });
+  const game = await Game.open(browser, site.otherSite + "portal.html", {
+    waitForGame: false,
+    frameLog: true,
+    start: START,
+  });
   const frame = await game.frame(shared.server.url);
   await countPasses(frame);
   await frame.evaluate(() => {
-    const canvas = document.getElementById("canvas"), box = canvas.getBoundingClientRect();
-    const at = { clientX: box.left + 480 * box.width / 960, clientY: box.top + 300 * box.height / 540, bubbles: true };
-    for (const type of ["mousemove", "mousedown", "mouseup"]) canvas.dispatchEvent(new MouseEvent(type, at));
+    const canvas = document.getElementById("canvas"),
+      box = canvas.getBoundingClientRect();
+    const at = {
+      clientX: box.left + (480 * box.width) / 960,
+      clientY: box.top + (300 * box.height) / 540,
+      bubbles: true,
+    };
+    for (const type of ["mousemove", "mousedown", "mouseup"])
+      canvas.dispatchEvent(new MouseEvent(type, at));
   });
   await frame.waitForFunction((n) => window.passes >= n, { timeout: 60000 }, 10);
-  const holdASecond = (code) => frame.evaluate((c) => new Promise((resolve) => {
-    const send = (type) => window.dispatchEvent(new KeyboardEvent(type, { code: c, key: c, bubbles: true }));
-    send("keydown");
-    setTimeout(() => resolve(send("keyup")), 1000);
-  }), code);
+  const holdASecond = (code) =>
+    frame.evaluate(
+      (c) =>
+        new Promise((resolve) => {
+          const send = (type) =>
+            window.dispatchEvent(new KeyboardEvent(type, { code: c, key: c, bubbles: true }));
+          send("keydown");
+          setTimeout(() => resolve(send("keyup")), 1000);
+        }),
+      code,
+    );
   // The game's own screenshots, by its F12, once the walk is over: a click
   // in a corner of the frame hands it the keys (WebKit saves no download
   // that a frame's own script asks for)
@@ -162,10 +213,15 @@ async function inAnotherSitesFrame(browser) {
     await game.page.mouse.click(box.left + 2, box.top + 2);
     return screenshot();
   };
-  return { game, where: frame, holdASecond, close: async () => {
-    await game.close();
-    await site.close();
-  } };
+  return {
+    game,
+    where: frame,
+    holdASecond,
+    close: async () => {
+      await game.close();
+      await site.close();
+    },
+  };
 }
 
 async function onItsOwnPage(browser) {
@@ -180,25 +236,55 @@ async function onItsOwnPage(browser) {
 }
 
 // Display frames as fast as they come in chromium, and at 240 a second in firefox
-const unthrottled = [["--disable-frame-rate-limit", "--disable-gpu-vsync"], { "layout.frame_rate": 240 }];
+const unthrottled = [
+  ["--disable-frame-rate-limit", "--disable-gpu-vsync"],
+  { "layout.frame_rate": 240 },
+];
 
 // The displays each engine can make: how to start the browser (null: the
 // shared one), how the game is put on the page, and what shows the display
 // is the unkind one it stands for
 const displays = [
   { name: "the display's rate", engines: ["chromium", "firefox", "webkit"], open: onItsOwnPage },
-  { name: "unthrottled", engines: ["chromium", "firefox"], launch: unthrottled, open: onItsOwnPage,
-    real: (r) => r.display > 66 },
-  { name: "30 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 30 }], open: onItsOwnPage,
-    real: (r) => r.display < 33 },
-  { name: "50 Hz", slow: true, engines: ["firefox"], launch: [[], { "layout.frame_rate": 50 }], open: onItsOwnPage,
-    real: (r) => r.display < 53 },
-  { name: "another site's frame, unclicked", slow: true, engines: ["webkit"], open: inAnotherSitesFrame, real: (r) => r.display < 33 },
+  {
+    name: "unthrottled",
+    engines: ["chromium", "firefox"],
+    launch: unthrottled,
+    open: onItsOwnPage,
+    real: (r) => r.display > 66,
+  },
+  {
+    name: "30 Hz",
+    slow: true,
+    engines: ["firefox"],
+    launch: [[], { "layout.frame_rate": 30 }],
+    open: onItsOwnPage,
+    real: (r) => r.display < 33,
+  },
+  {
+    name: "50 Hz",
+    slow: true,
+    engines: ["firefox"],
+    launch: [[], { "layout.frame_rate": 50 }],
+    open: onItsOwnPage,
+    real: (r) => r.display < 53,
+  },
+  {
+    name: "another site's frame, unclicked",
+    slow: true,
+    engines: ["webkit"],
+    open: inAnotherSitesFrame,
+    real: (r) => r.display < 33,
+  },
 ];
 
 for (const display of displays) {
-  const options = display.engines.includes(engine) ? {} : { skip: `${display.name}: ${display.engines.join(" and ")} only` };
-  test(`60 game passes a second, each frame's the schedule's, and a walk of 180 pixels a second: ${display.name}`, options,
+  const options = display.engines.includes(engine)
+    ? {}
+    : { skip: `${display.name}: ${display.engines.join(" and ")} only` };
+  test(
+    `60 game passes a second, each frame's the schedule's, and a walk of 180 pixels a second: ${display.name}`,
+    options,
     async (t) => {
       const browser = display.launch ? await launch(...display.launch) : shared.browser;
       try {
@@ -208,14 +294,16 @@ for (const display of displays) {
         // give fewer frames than an unthrottled display does, never more than
         // a slow one: where the display did not give what the game needs,
         // only the slow ones' limit is judged
-        if (display.real && (r.enough || display.slow)) assert.ok(display.real(r), `${display.name}: ${r.said}`);
+        if (display.real && (r.enough || display.slow))
+          assert.ok(display.real(r), `${display.name}: ${r.said}`);
         const speed = await walkASecond(t, display.name, game, where, holdASecond);
         t.diagnostic(`${display.name}: ${r.said}, ${speed.toFixed(1)} pixels a second`);
         await close();
       } finally {
         if (display.launch) await browser.close();
       }
-    });
+    },
+  );
 }
 
 test("display frames without a pass keep the last picture on the page", async () => {
@@ -224,10 +312,18 @@ test("display frames without a pass keep the last picture on the page", async ()
     const game = await Game.open(fast, shared.server.url);
     // What the page shows, as the browser composes it: the title's red words, every time
     for (let i = 0; i < 8; ++i) {
-      const png = await game.page.screenshot({ clip: { x: 0, y: 0, width: 960, height: 540 }, encoding: "binary" });
+      const png = await game.page.screenshot({
+        clip: { x: 0, y: 0, width: 960, height: 540 },
+        encoding: "binary",
+      });
       const shot = Picture.fromPng(Buffer.from(png));
       const box = await game.canvasBox();
-      const red = countColour(shot, RED, { x: Math.round(box.left) + 290, y: Math.round(box.top) + 40, width: 300, height: 150 });
+      const red = countColour(shot, RED, {
+        x: Math.round(box.left) + 290,
+        y: Math.round(box.top) + 40,
+        width: 300,
+        height: 150,
+      });
       assert.ok(red > 1000, `page picture ${i}: ${red} red pixels of the title`);
       await new Promise((r) => setTimeout(r, 37));
     }
@@ -250,7 +346,9 @@ async function withinOneFrame(open, send) {
 
 // WebDriver BiDi sends each input action in a display frame of its own, and
 // keys with the code of the key they type: both need chromium's DevTools protocol
-const rawInput = chromiumOnly("input events within one display frame, and of a chosen code, key and keyCode, go over the DevTools protocol");
+const rawInput = chromiumOnly(
+  "input events within one display frame, and of a chosen code, key and keyCode, go over the DevTools protocol",
+);
 
 test("a 0 ms click on Play starts the game and a 0 ms F12 saves a picture", rawInput, async () => {
   const clickPlay = async (game) => {
@@ -261,14 +359,23 @@ test("a 0 ms click on Play starts the game and a 0 ms F12 saves a picture", rawI
   };
   const game = await withinOneFrame(() => Game.open(shared.browser, shared.server.url), clickPlay);
   const started = await game.screenshot();
-  assert.ok(countColour(started, RED, { x: 290, y: 40, width: 300, height: 150 }) < 50, "still the title");
+  assert.ok(
+    countColour(started, RED, { x: 290, y: 40, width: 300, height: 150 }) < 50,
+    "still the title",
+  );
   await game.close();
 
-  const f12 = [{ type: "keyDown", code: "F12", key: "F12", keyCode: 123 }, { type: "keyUp", code: "F12", key: "F12", keyCode: 123 }];
-  const shooter = await withinOneFrame(() => Game.open(shared.browser, shared.server.url), async (g) => {
-    g.pending = g.download(() => g.keyEvents(f12));
-    await g.frames(1);
-  });
+  const f12 = [
+    { type: "keyDown", code: "F12", key: "F12", keyCode: 123 },
+    { type: "keyUp", code: "F12", key: "F12", keyCode: 123 },
+  ];
+  const shooter = await withinOneFrame(
+    () => Game.open(shared.browser, shared.server.url),
+    async (g) => {
+      g.pending = g.download(() => g.keyEvents(f12));
+      await g.frames(1);
+    },
+  );
   const { name } = await shooter.pending;
   assert.equal(name, "screenshot000.png");
   await shooter.close();
@@ -296,7 +403,11 @@ test("keys count by their place on the keyboard, as on AZERTY", rawInput, async 
     const m = prisonerNear(await game.screenshot(), at, 3 * held + 12);
     assert.equal(m.misses, 0, `${c.code}: no prisoner within ${held} passes' walk`);
     const moved = { x: m.x - at.x, y: m.y - at.y };
-    assert.deepEqual(moved, { x: c.dx * held, y: c.dy * held }, `${c.code} typing ${c.key}: in ${held} passes`);
+    assert.deepEqual(
+      moved,
+      { x: c.dx * held, y: c.dy * held },
+      `${c.code} typing ${c.key}: in ${held} passes`,
+    );
     at = { x: m.x, y: m.y };
   }
   await game.close();

@@ -6,8 +6,17 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, Game } = require("./lib/browser");
-const { Scene, resource, mismatches, mismatchBox, countColour, prisonerNear, RAYWHITE, RED, BLACK } =
-  require("./lib/pictures");
+const {
+  Scene,
+  resource,
+  mismatches,
+  mismatchBox,
+  countColour,
+  prisonerNear,
+  RAYWHITE,
+  RED,
+  BLACK,
+} = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -15,7 +24,11 @@ const { seedAt, knownLayout } = require("./lib/layout");
 const START = "2026-01-01 12:00:00";
 const layouts = knownLayout(seedAt(START));
 // The standard layout's buttons
-const SOUTH = 0, DPAD_UP = 12, DPAD_DOWN = 13, DPAD_LEFT = 14, DPAD_RIGHT = 15;
+const SOUTH = 0,
+  DPAD_UP = 12,
+  DPAD_DOWN = 13,
+  DPAD_LEFT = 14,
+  DPAD_RIGHT = 15;
 // Above the play area, left of the hearts: the level's hint alone; below it the score
 const HINT_BAND = { x: 0, y: 0, width: 700, height: 40 };
 const SCORE_BAND = { x: 0, y: 500, width: 960, height: 40 };
@@ -28,7 +41,10 @@ const TITLE_WORDS = { x: 290, y: 40, width: 300, height: 150 };
 // game reads its pads before the pass draws)
 function padStandIn() {
   const rest = { buttons: [], axes: [] };
-  let held = rest, until = 0, plugged = false, mapping = "standard";
+  let held = rest,
+    until = 0,
+    plugged = false,
+    mapping = "standard";
   window.testPad = {
     hold(state, passes, layout) {
       plugged = true;
@@ -38,36 +54,72 @@ function padStandIn() {
       return until;
     },
   };
-  Object.defineProperty(Navigator.prototype, "getGamepads", { configurable: true, value: () => {
-    if (!plugged) return [null, null, null, null];
-    const now = window.passes < until ? held : rest;
-    const buttons = Array.from({ length: 17 }, (_, i) => {
-      const pressed = now.buttons.includes(i);
-      return { pressed, touched: pressed, value: pressed ? 1 : 0 };
-    });
-    const axes = [0, 1, 2, 3].map((i) => now.axes[i] || 0);
-    return [{ id: "Cell Dash test pad", index: 0, connected: true, mapping, timestamp: performance.now(),
-      axes, buttons }, null, null, null];
-  } });
+  Object.defineProperty(Navigator.prototype, "getGamepads", {
+    configurable: true,
+    value: () => {
+      if (!plugged) return [null, null, null, null];
+      const now = window.passes < until ? held : rest;
+      const buttons = Array.from({ length: 17 }, (_, i) => {
+        const pressed = now.buttons.includes(i);
+        return { pressed, touched: pressed, value: pressed ? 1 : 0 };
+      });
+      const axes = [0, 1, 2, 3].map((i) => now.axes[i] || 0);
+      return [
+        {
+          id: "Cell Dash test pad",
+          index: 0,
+          connected: true,
+          mapping,
+          timestamp: performance.now(),
+          axes,
+          buttons,
+        },
+        null,
+        null,
+        null,
+      ];
+    },
+  });
 }
 
 // Holds the pad for exactly this many passes, then lets the prisoner come to a stand
 async function holdPad(game, state, passes, layout = "standard") {
-  const until = await game.page.evaluate((s, n, l) => window.testPad.hold(s, n, l), state, passes, layout);
-  await game.page.waitForFunction((count) => window.passes >= count, { timeout: 60000 }, until + 15);
+  const until = await game.page.evaluate(
+    (s, n, l) => window.testPad.hold(s, n, l),
+    state,
+    passes,
+    layout,
+  );
+  await game.page.waitForFunction(
+    (count) => window.passes >= count,
+    { timeout: 60000 },
+    until + 15,
+  );
 }
 
 async function bands(hint, score) {
-  const hintText = await referenceText([{ text: hint, x: 10, y: 10, size: 30, colour: RAYWHITE }], BLACK);
+  const hintText = await referenceText(
+    [{ text: hint, x: 10, y: 10, size: 30, colour: RAYWHITE }],
+    BLACK,
+  );
   // Drawn at 25 pixels, two and a half times the font's 10
-  const scoreText = await referenceText([{ text: score, x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
-  return new Scene().floor(resource("ground.png")).text(hintText, RAYWHITE, HINT_BAND)
+  const scoreText = await referenceText(
+    [{ text: score, x: 40, y: 500, size: 25, colour: RED }],
+    RAYWHITE,
+  );
+  return new Scene()
+    .floor(resource("ground.png"))
+    .text(hintText, RAYWHITE, HINT_BAND)
     .text(scoreText, RED, SCORE_BAND, true);
 }
 
 function assertBands(shot, expected, what) {
   for (const band of [HINT_BAND, SCORE_BAND]) {
-    assert.equal(mismatches(shot, expected, band), 0, `${what}: ${mismatchBox(shot, expected, band)}`);
+    assert.equal(
+      mismatches(shot, expected, band),
+      0,
+      `${what}: ${mismatchBox(shot, expected, band)}`,
+    );
   }
 }
 
@@ -88,7 +140,10 @@ async function playing() {
 test("A on a pad plugged in after the start clicks Play; a pad of no standard layout does nothing", async () => {
   const game = await withPad();
   await holdPad(game, { buttons: [SOUTH] }, 3, "");
-  assert.ok(countColour(await game.screenshot(), RED, TITLE_WORDS) > 1000, "a pad of unknown layout clicked Play");
+  assert.ok(
+    countColour(await game.screenshot(), RED, TITLE_WORDS) > 1000,
+    "a pad of unknown layout clicked Play",
+  );
   await holdPad(game, { buttons: [SOUTH] }, 3);
   const shot = await game.screenshot();
   assert.ok(countColour(shot, RED, TITLE_WORDS) < 50, "A did not start the game");
@@ -115,8 +170,16 @@ test("the D-pad walks 3 pixels a pass, the stick only past half its travel", asy
     await holdPad(game, pad, passes);
     const expected = { x: at.x + passes * dx, y: at.y + passes * dy };
     const m = prisonerNear(await game.screenshot(), expected, 20, facingLeft);
-    assert.equal(m.misses, 0, `${JSON.stringify(pad)}: no prisoner near (${expected.x}, ${expected.y})`);
-    assert.deepEqual([m.x, m.y], [expected.x, expected.y], `${JSON.stringify(pad)} for ${passes} passes`);
+    assert.equal(
+      m.misses,
+      0,
+      `${JSON.stringify(pad)}: no prisoner near (${expected.x}, ${expected.y})`,
+    );
+    assert.deepEqual(
+      [m.x, m.y],
+      [expected.x, expected.y],
+      `${JSON.stringify(pad)} for ${passes} passes`,
+    );
     at = expected;
   }
   await game.close();
@@ -125,11 +188,26 @@ test("the D-pad walks 3 pixels a pass, the stick only past half its travel", asy
 test("A at the door of a known layout opens level 2", async () => {
   const game = await playing();
   const one = layouts[0];
-  const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;
-  if (dy !== 0) await holdPad(game, { buttons: [dy > 0 ? DPAD_DOWN : DPAD_UP] }, Math.floor(Math.abs(dy) / 3));
-  if (dx !== 0) await holdPad(game, { buttons: [dx > 0 ? DPAD_RIGHT : DPAD_LEFT] }, Math.floor(Math.abs(dx) / 3));
-  assertBands(await game.screenshot(), await bands("Head for the door", "Score:      0"), "at the door");
+  const dy = one.door.y - one.prisoner.y,
+    dx = one.door.x - one.prisoner.x;
+  if (dy !== 0)
+    await holdPad(game, { buttons: [dy > 0 ? DPAD_DOWN : DPAD_UP] }, Math.floor(Math.abs(dy) / 3));
+  if (dx !== 0)
+    await holdPad(
+      game,
+      { buttons: [dx > 0 ? DPAD_RIGHT : DPAD_LEFT] },
+      Math.floor(Math.abs(dx) / 3),
+    );
+  assertBands(
+    await game.screenshot(),
+    await bands("Head for the door", "Score:      0"),
+    "at the door",
+  );
   await holdPad(game, { buttons: [SOUTH] }, 3);
-  assertBands(await game.screenshot(), await bands("Watch out for the guard!", "Score:   1000"), "level 2");
+  assertBands(
+    await game.screenshot(),
+    await bands("Watch out for the guard!", "Score:   1000"),
+    "level 2",
+  );
   await game.close();
 });

@@ -7,14 +7,30 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { sharedBrowser, launch, serve, Game, until } = require("./lib/browser");
-const { Picture, Scene, resource, mismatches, countColour, RAYWHITE, RED } = require("./lib/pictures");
+const {
+  Picture,
+  Scene,
+  resource,
+  mismatches,
+  countColour,
+  RAYWHITE,
+  RED,
+} = require("./lib/pictures");
 const { referenceText, WINDOW_TITLE } = require("./lib/native");
 
 const shared = sharedBrowser();
 
 async function titleWords() {
-  return new Scene().text(await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE), RED);
+  return new Scene().text(
+    await referenceText(
+      [
+        { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+        { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
+      ],
+      RAYWHITE,
+    ),
+    RED,
+  );
 }
 
 test("the page takes the window title, and scales the canvas by whole multiples, centred and crisp", async () => {
@@ -30,23 +46,37 @@ test("the page takes the window title, and scales the canvas by whole multiples,
     assert.equal(await game.page.title(), WINDOW_TITLE);
     const box = await game.canvasBox();
     assert.deepEqual([box.width, box.height], [960 * scale, 540 * scale], JSON.stringify(viewport));
-    assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= viewport.width &&
-      box.top + box.height <= viewport.height, `cut off: ${JSON.stringify(box)}`);
-    assert.ok(Math.abs(box.left + box.width / 2 - viewport.width / 2) <= 1, `not centred: ${JSON.stringify(box)}`);
+    assert.ok(
+      box.left >= 0 &&
+        box.top >= 0 &&
+        box.left + box.width <= viewport.width &&
+        box.top + box.height <= viewport.height,
+      `cut off: ${JSON.stringify(box)}`,
+    );
+    assert.ok(
+      Math.abs(box.left + box.width / 2 - viewport.width / 2) <= 1,
+      `not centred: ${JSON.stringify(box)}`,
+    );
     const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
     assert.equal(rendering, scale >= 1 ? "pixelated" : "auto");
     // The picture itself stays 960 x 540, and the pointer lands on its pixels
     await game.moveMouse(230, 271);
     const shot = await game.screenshot();
-    assert.equal(mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 0, 500, 167, 230, 230)), 0,
-      `no hover frame at scale ${scale}`);
+    assert.equal(
+      mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 0, 500, 167, 230, 230)),
+      0,
+      `no hover frame at scale ${scale}`,
+    );
     await game.close();
   }
 });
 
 test("the canvas takes the keyboard focus when clicked, not by itself, and game keys never scroll the page", async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 700, height: 400 } });
-  const focused = () => game.page.evaluate(() => document.activeElement && document.activeElement.id);
+  const game = await Game.open(shared.browser, shared.server.url, {
+    viewport: { width: 700, height: 400 },
+  });
+  const focused = () =>
+    game.page.evaluate(() => document.activeElement && document.activeElement.id);
   // Loaded, it leaves the keyboard where it was
   assert.notEqual(await focused(), "canvas");
   await game.page.mouse.click(10, 10);
@@ -64,8 +94,12 @@ test("the canvas takes the keyboard focus when clicked, not by itself, and game 
     window.addEventListener("keydown", (e) => (window.keptDefault[e.code] = !e.defaultPrevented));
   });
   for (const key of ["ArrowDown", " ", "ArrowRight", "End"]) await game.hold(key, 3);
-  assert.deepEqual(await game.page.evaluate(() => window.keptDefault),
-    { ArrowDown: false, Space: false, ArrowRight: false, End: true });
+  assert.deepEqual(await game.page.evaluate(() => window.keptDefault), {
+    ArrowDown: false,
+    Space: false,
+    ArrowRight: false,
+    End: true,
+  });
   assert.deepEqual(await game.page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
   await game.close();
 });
@@ -74,12 +108,17 @@ test("a loading bar shows while the files download and goes once the game runs",
   // The pictures arrive half, as over a slow line
   const release = shared.server.holdHalf("cell-dash.data");
   const game = await Game.open(shared.browser, shared.server.url, { waitForGame: false });
-  const bar = () => game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
+  const bar = () =>
+    game.page.$eval("#progress", (p) => ({ shown: p.offsetParent !== null, value: p.value }));
   try {
-    const midway = await until(async () => {
-      const b = await bar();
-      return b.value > 0.5 && b;
-    }, 20000, "the bar shows no progress");
+    const midway = await until(
+      async () => {
+        const b = await bar();
+        return b.value > 0.5 && b;
+      },
+      20000,
+      "the bar shows no progress",
+    );
     assert.ok(midway.shown && midway.value < 1, JSON.stringify(midway));
   } finally {
     release();
@@ -93,32 +132,54 @@ test("the loading bar shows on the black canvas as high as the page sets it, the
   // The page with its bar at half and nothing loading. WebKit's WebDriver
   // takes its picture at the page's next presentation, which an idle page
   // never makes: a speck in the corner keeps changing
-  const speck = '<div id="speck" style="position:fixed;left:0;top:0;width:1px;height:1px"></div><script>' +
+  const speck =
+    '<div id="speck" style="position:fixed;left:0;top:0;width:1px;height:1px"></div><script>' +
     '(function f(t) { speck.style.background = Math.floor(t / 100) % 2 ? "#000" : "#010101"; ' +
     "requestAnimationFrame(f); })(0);</script></body>";
-  const page = fs.readFileSync(path.join(process.env.CELLDASH_WEB_DIR, "index.html"), "utf8")
-    .replace(/<script src="loader\.js"><\/script>/, "").replace(/(<progress[^>]*) value="0"/, '$1 value="0.5"')
+  const page = fs
+    .readFileSync(path.join(process.env.CELLDASH_WEB_DIR, "index.html"), "utf8")
+    .replace(/<script src="loader\.js"><\/script>/, "")
+    .replace(/(<progress[^>]*) value="0"/, '$1 value="0.5"')
     .replace("</body>", speck);
   const server = await serve(process.env.CELLDASH_WEB_DIR, { pages: { "bar.html": page } });
   const game = await Game.open(shared.browser, server.url + "bar.html", { waitForGame: false });
   try {
     const box = await game.page.$eval("#progress", (p) => {
       const r = p.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: parseFloat(getComputedStyle(p).height), value: p.value };
+      return {
+        x: r.left,
+        y: r.top,
+        width: r.width,
+        height: parseFloat(getComputedStyle(p).height),
+        value: p.value,
+      };
     });
     assert.equal(box.value, 0.5, "the fixture's bar");
     const margin = 8; // pixels of canvas above and below the bar in the picture
-    const shot = Picture.fromPng(Buffer.from(await game.page.screenshot({ encoding: "binary",
-      clip: { x: Math.round(box.x), y: Math.round(box.y) - margin, width: Math.round(box.width),
-        height: Math.round(box.height) + 2 * margin } })));
+    const shot = Picture.fromPng(
+      Buffer.from(
+        await game.page.screenshot({
+          encoding: "binary",
+          clip: {
+            x: Math.round(box.x),
+            y: Math.round(box.y) - margin,
+            width: Math.round(box.width),
+            height: Math.round(box.height) + 2 * margin,
+          },
+        }),
+      ),
+    );
     const column = (x) => Array.from({ length: shot.height }, (_, y) => shot.at(x, y));
     const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0x30;
-    const toCome = column(Math.round(shot.width * 0.9)), done = column(Math.round(shot.width * 0.1));
+    const toCome = column(Math.round(shot.width * 0.9)),
+      done = column(Math.round(shot.width * 0.1));
     assert.equal(toCome.filter(lit).length, box.height, `track: ${JSON.stringify(toCome)}`);
     assert.equal(done.filter(lit).length, box.height, `fill: ${JSON.stringify(done)}`);
     const middle = shot.height >> 1;
-    assert.ok(Math.min(...done[middle].slice(0, 3)) > Math.max(...toCome[middle].slice(0, 3)) + 0x40,
-      "the part done stands out from the part to come");
+    assert.ok(
+      Math.min(...done[middle].slice(0, 3)) > Math.max(...toCome[middle].slice(0, 3)) + 0x40,
+      "the part done stands out from the part to come",
+    );
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
@@ -133,7 +194,8 @@ test("F12 and the screenshot button each bring the picture as a download", async
   const byKey = await game.download(() => game.tap("F12"));
   const byButton = await game.download(() => game.page.click("#shot"));
   assert.deepEqual([byKey.name, byButton.name], ["screenshot000.png", "screenshot001.png"]);
-  for (const shot of [byKey, byButton]) assert.equal(mismatches(Picture.fromPng(shot.bytes), title), 0, shot.name);
+  for (const shot of [byKey, byButton])
+    assert.equal(mismatches(Picture.fromPng(shot.bytes), title), 0, shot.name);
   // The button hands the keyboard back to the game
   assert.equal(await game.page.evaluate(() => document.activeElement.id), "canvas");
   await game.close();
@@ -149,7 +211,10 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.waitForGame();
   await game.moveMouse(100, 450);
   const shot = await game.screenshot();
-  assert.equal(mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230)), 0);
+  assert.equal(
+    mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230)),
+    0,
+  );
   await game.close();
 });
 
@@ -170,7 +235,9 @@ test("a notice takes the keyboard for its button only from the game, and Enter t
     if (end === "Escape") await game.tap("Escape");
     else await game.page.evaluate(() => GLctx.getExtension("WEBGL_lose_context").loseContext());
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
-    const active = await game.page.evaluate(() => (document.activeElement === document.body ? "" : document.activeElement.id));
+    const active = await game.page.evaluate(() =>
+      document.activeElement === document.body ? "" : document.activeElement.id,
+    );
     assert.equal(active, focused, what);
     if (focused === "again") {
       await game.page.evaluate(() => (window.samePage = true));
@@ -184,7 +251,9 @@ test("a notice takes the keyboard for its button only from the game, and Enter t
 });
 
 test("without WebGL the page says so instead of showing a blank canvas", async () => {
-  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, ["--enable-webgl=false"]);
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"], { "webgl.disabled": true }, [
+    "--enable-webgl=false",
+  ]);
   try {
     const game = await Game.open(plain, shared.server.url, { waitForGame: false });
     await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
@@ -197,18 +266,27 @@ test("without WebGL the page says so instead of showing a blank canvas", async (
 });
 
 test("with the Play image missing the title shows its words alone and the invisible Play still works", async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { removeFiles: ["/resources/newPlay.png"] });
+  const game = await Game.open(shared.browser, shared.server.url, {
+    removeFiles: ["/resources/newPlay.png"],
+  });
   await game.moveMouse(480, 300);
   const words = await titleWords();
   assert.equal(mismatches(await game.screenshot(), words), 0);
   await game.click();
   const playing = await game.screenshot();
-  assert.equal(countColour(playing, RED, { x: 290, y: 40, width: 300, height: 150 }), 0, "the title words still show");
+  assert.equal(
+    countColour(playing, RED, { x: 290, y: 40, width: 300, height: 150 }),
+    0,
+    "the title words still show",
+  );
   // The game screen's red score line
   assert.ok(countColour(playing, RED, { x: 40, y: 500, width: 200, height: 30 }) > 100);
   // raylib says which file it could not use
   const lines = game.console.flatMap((message) => message.split("\n"));
-  assert.ok(lines.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)), lines.join("\n"));
+  assert.ok(
+    lines.some((line) => line.includes("newPlay.png") && /WARNING/.test(line)),
+    lines.join("\n"),
+  );
   assert.deepEqual(game.errors, []);
   await game.close();
 });
@@ -219,19 +297,33 @@ test("raylib's log reaches the console whole, the start-up's lines in one messag
   const startUp = game.console.filter((message) => message.includes("Initializing raylib"));
   assert.equal(startUp.length, 1, game.console.join("\n---\n").slice(0, 2000));
   const lines = startUp[0].split("\n");
-  assert.deepEqual(lines.filter((line) => !/^(INFO|WARNING): /.test(line)), [], "lines as raylib writes them");
+  assert.deepEqual(
+    lines.filter((line) => !/^(INFO|WARNING): /.test(line)),
+    [],
+    "lines as raylib writes them",
+  );
   // Every picture the game loads while it starts (424 loads of the 14
   // files), and every texture, raylib's own too, each once and in order
-  const files = lines.filter((line) => /^INFO: FILEIO: \[resources\/\w+\.png\] File loaded successfully$/.test(line));
+  const files = lines.filter((line) =>
+    /^INFO: FILEIO: \[resources\/\w+\.png\] File loaded successfully$/.test(line),
+  );
   assert.equal(files.length, 424);
-  const ids = lines.map((line) => line.match(/^INFO: TEXTURE: \[ID (\d+)\] Texture loaded successfully/))
-    .filter(Boolean).map((m) => Number(m[1]));
+  const ids = lines
+    .map((line) => line.match(/^INFO: TEXTURE: \[ID (\d+)\] Texture loaded successfully/))
+    .filter(Boolean)
+    .map((m) => Number(m[1]));
   assert.ok(ids.length > files.length, `${ids.length} textures logged`);
-  assert.ok(ids.every((id, i) => i === 0 || id > ids[i - 1]), ids.join(" "));
+  assert.ok(
+    ids.every((id, i) => i === 0 || id > ids[i - 1]),
+    ids.join(" "),
+  );
   // A later task's lines come in a message of their own
   await game.download(() => game.tap("F12"));
-  await until(() => game.console.some((message) => message.includes("Screenshot taken successfully")), 20000,
-    "raylib's screenshot line never reached the console");
+  await until(
+    () => game.console.some((message) => message.includes("Screenshot taken successfully")),
+    20000,
+    "raylib's screenshot line never reached the console",
+  );
   assert.ok(!startUp[0].includes("Screenshot"));
   assert.deepEqual(game.errors, []);
   await game.close();

@@ -6,8 +6,18 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, chromiumOnly, Game, noDevicePixelRatio } = require("./lib/browser");
-const { Scene, resource, mismatches, mismatchBox, locate, countColour, RAYWHITE, RED, prisonerNear, copNear } =
-  require("./lib/pictures");
+const {
+  Scene,
+  resource,
+  mismatches,
+  mismatchBox,
+  locate,
+  countColour,
+  RAYWHITE,
+  RED,
+  prisonerNear,
+  copNear,
+} = require("./lib/pictures");
 const { referenceText } = require("./lib/native");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -15,7 +25,9 @@ const shared = sharedBrowser();
 const PLAY = { left: 230, right: 730, top: 271, bottom: 354 }; // Play's click box, edges included
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 // puppeteer's WebDriver BiDi emulates neither a touch screen nor its touches
-const touchScreen = chromiumOnly("touch-screen emulation and touch events go over the DevTools protocol");
+const touchScreen = chromiumOnly(
+  "touch-screen emulation and touch events go over the DevTools protocol",
+);
 
 function started(shot) {
   return countColour(shot, RED, { x: 290, y: 40, width: 300, height: 150 }) < 50;
@@ -30,10 +42,19 @@ function edgePixels(box) {
   const last = (origin, game) => Math.ceil(origin + (game + 1) * scale) - 1;
   const x = { left: first(box.left, PLAY.left), right: last(box.left, PLAY.right) };
   const y = { top: first(box.top, PLAY.top), bottom: last(box.top, PLAY.bottom) };
-  const midX = Math.round(box.left + 480 * scale), midY = Math.round(box.top + 300 * scale);
+  const midX = Math.round(box.left + 480 * scale),
+    midY = Math.round(box.top + 300 * scale);
   return {
-    outside: [[x.left - 1, midY], [x.right + 1, midY], [midX, y.top - 1], [midX, y.bottom + 1]],
-    insideCorners: [[x.right, y.bottom], [x.left, y.top]],
+    outside: [
+      [x.left - 1, midY],
+      [x.right + 1, midY],
+      [midX, y.top - 1],
+      [midX, y.bottom + 1],
+    ],
+    insideCorners: [
+      [x.right, y.bottom],
+      [x.left, y.top],
+    ],
   };
 }
 
@@ -56,26 +77,49 @@ test("the canvas takes the largest whole multiple that fits, or shrinks to fit, 
     { page: [1093, 614], dpr: 1.25, scale: 1 / 1.25 },
     { page: [1280, 720], dpr: 1.5, scale: 2 / 1.5 },
   ];
-  for (const { page: [width, height], dpr = 1, scale } of cases) {
+  for (const {
+    page: [width, height],
+    dpr = 1,
+    scale,
+  } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
     if (noDevicePixelRatio(t, what, dpr)) continue;
-    const open = () => Game.open(shared.browser, shared.server.url, { viewport: { width, height, deviceScaleFactor: dpr } });
+    const open = () =>
+      Game.open(shared.browser, shared.server.url, {
+        viewport: { width, height, deviceScaleFactor: dpr },
+      });
     let game = await open();
     const box = await game.canvasBox();
-    assert.ok(Math.abs(box.width - 960 * scale) < 0.01 && Math.abs(box.height - 540 * scale) < 0.01,
-      `${what}: canvas ${box.width} x ${box.height}`);
+    assert.ok(
+      Math.abs(box.width - 960 * scale) < 0.01 && Math.abs(box.height - 540 * scale) < 0.01,
+      `${what}: canvas ${box.width} x ${box.height}`,
+    );
     // Layout keeps 1/64 CSS pixel
     const onDevicePixels = (v) => Math.abs(v * dpr - Math.round(v * dpr)) < 0.05;
-    assert.ok(onDevicePixels(box.left) && onDevicePixels(box.top), `${what}: canvas placed between device pixels`);
-    assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= width && box.top + box.height <= height,
-      `${what}: cut off at ${JSON.stringify(box)}`);
+    assert.ok(
+      onDevicePixels(box.left) && onDevicePixels(box.top),
+      `${what}: canvas placed between device pixels`,
+    );
+    assert.ok(
+      box.left >= 0 &&
+        box.top >= 0 &&
+        box.left + box.width <= width &&
+        box.top + box.height <= height,
+      `${what}: cut off at ${JSON.stringify(box)}`,
+    );
     const pixels = edgePixels(box);
     for (const at of pixels.outside) await clickAt(game, at);
-    assert.ok(!started(await game.screenshot()), `${what}: a click just outside Play started the game`);
+    assert.ok(
+      !started(await game.screenshot()),
+      `${what}: a click just outside Play started the game`,
+    );
     for (const [i, at] of pixels.insideCorners.entries()) {
       if (i > 0) game = await open();
       await clickAt(game, at);
-      assert.ok(started(await game.screenshot()), `${what}: a click at (${at}) on Play's edge did nothing`);
+      assert.ok(
+        started(await game.screenshot()),
+        `${what}: a click at (${at}) on Play's edge did nothing`,
+      );
       await game.close();
     }
   }
@@ -105,41 +149,65 @@ test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async (t) =>
     { dpr: 3, page: [1000, 600], canvas: 1000 },
     { dpr: 3, page: [1280, 720], canvas: 1280 },
   ];
-  for (const { dpr, page: [width, height], canvas, shrunk = false } of cases) {
+  for (const {
+    dpr,
+    page: [width, height],
+    canvas,
+    shrunk = false,
+  } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
     if (noDevicePixelRatio(t, what, dpr)) continue;
     // The page places the canvas before the game's files have come
-    const game = await Game.open(shared.browser, shared.server.url,
-      { viewport: { width, height, deviceScaleFactor: dpr }, waitForGame: false });
+    const game = await Game.open(shared.browser, shared.server.url, {
+      viewport: { width, height, deviceScaleFactor: dpr },
+      waitForGame: false,
+    });
     const box = await game.canvasBox();
     const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
     await game.close();
-    assert.ok(Math.abs(box.width - canvas) < 0.02 && Math.abs(box.height - canvas * 540 / 960) < 0.02,
-      `${what}: canvas ${box.width} x ${box.height}, not ${canvas} wide`);
+    assert.ok(
+      Math.abs(box.width - canvas) < 0.02 && Math.abs(box.height - (canvas * 540) / 960) < 0.02,
+      `${what}: canvas ${box.width} x ${box.height}, not ${canvas} wide`,
+    );
     assert.equal(rendering, shrunk ? "auto" : "pixelated", `${what}: image rendering`);
   }
 });
 
 test("where the page has no room the controls line lies over its edge and fades while the game is played", async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1920, height: 1080 } });
-  const line = () => game.page.$eval("#controls", (c) => ({ over: c.classList.contains("over"),
-    opacity: getComputedStyle(c).opacity, bottom: c.getBoundingClientRect().bottom }));
+  const game = await Game.open(shared.browser, shared.server.url, {
+    viewport: { width: 1920, height: 1080 },
+  });
+  const line = () =>
+    game.page.$eval("#controls", (c) => ({
+      over: c.classList.contains("over"),
+      opacity: getComputedStyle(c).opacity,
+      bottom: c.getBoundingClientRect().bottom,
+    }));
   assert.equal((await line()).over, true);
   assert.equal((await line()).bottom, 1080);
-  await game.page.waitForFunction(() => getComputedStyle(document.getElementById("controls")).opacity === "0",
-    { timeout: 10000 });
+  await game.page.waitForFunction(
+    () => getComputedStyle(document.getElementById("controls")).opacity === "0",
+    { timeout: 10000 },
+  );
   await game.page.mouse.move(900, 1000);
-  await game.page.waitForFunction(() => getComputedStyle(document.getElementById("controls")).opacity === "1",
-    { timeout: 10000 });
+  await game.page.waitForFunction(
+    () => getComputedStyle(document.getElementById("controls")).opacity === "1",
+    { timeout: 10000 },
+  );
   await game.close();
 });
 
 test("Fullscreen fits the canvas to the screen by the same rule, and the Escape that leaves it does not end the game", async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
+  const game = await Game.open(shared.browser, shared.server.url, {
+    viewport: { width: 1280, height: 720 },
+  });
   await game.page.click("#fullscreen");
   await game.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
   await game.frames(5);
-  const screen = await game.page.evaluate(() => [document.fullscreenElement.clientWidth, document.fullscreenElement.clientHeight]);
+  const screen = await game.page.evaluate(() => [
+    document.fullscreenElement.clientWidth,
+    document.fullscreenElement.clientHeight,
+  ]);
   const whole = Math.max(1, Math.floor(Math.min(screen[0] / 960, screen[1] / 540)));
   const box = await game.canvasBox();
   assert.deepEqual([box.width, box.height], [960 * whole, 540 * whole], `in a ${screen} screen`);
@@ -165,13 +233,18 @@ const escapes = {
   // keyCode is what the game reads
   async onLeaving(game, ms) {
     await game.page.evaluate((delay) => {
-      document.addEventListener("fullscreenchange", () => setTimeout(() => {
-        for (const type of ["keydown", "keyup"]) {
-          const e = new KeyboardEvent(type, { code: "Escape", key: "Escape", bubbles: true });
-          Object.defineProperty(e, "keyCode", { value: 27 });
-          window.dispatchEvent(e);
-        }
-      }, delay), { once: true });
+      document.addEventListener(
+        "fullscreenchange",
+        () =>
+          setTimeout(() => {
+            for (const type of ["keydown", "keyup"]) {
+              const e = new KeyboardEvent(type, { code: "Escape", key: "Escape", bubbles: true });
+              Object.defineProperty(e, "keyCode", { value: 27 });
+              window.dispatchEvent(e);
+            }
+          }, delay),
+        { once: true },
+      );
     }, ms);
     await game.page.click("#fullscreen");
   },
@@ -181,15 +254,29 @@ test("Escape leaves fullscreen, or else ends the game, in each state of the page
   const cases = [
     { state: "playing", escape: escapes.real, ends: true },
     { state: "fullscreen", fullscreen: true, escape: escapes.real, ends: false },
-    { state: "just after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 0), ends: false },
-    { state: "a while after leaving fullscreen", fullscreen: true, escape: (g) => escapes.onLeaving(g, 600), ends: true },
+    {
+      state: "just after leaving fullscreen",
+      fullscreen: true,
+      escape: (g) => escapes.onLeaving(g, 0),
+      ends: false,
+    },
+    {
+      state: "a while after leaving fullscreen",
+      fullscreen: true,
+      escape: (g) => escapes.onLeaving(g, 600),
+      ends: true,
+    },
     { state: "a notice up", notice: true, escape: escapes.real },
     { state: "a notice up in fullscreen", fullscreen: true, notice: true, escape: escapes.real },
   ];
   for (const { state, fullscreen, notice, escape, ends } of cases) {
-    const game = await Game.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 720 } });
-    const waitFor = (condition, what) => game.page.waitForFunction(condition, { timeout: 20000 })
-      .catch((e) => assert.fail(`${state}: ${what} (${e.message})`));
+    const game = await Game.open(shared.browser, shared.server.url, {
+      viewport: { width: 1280, height: 720 },
+    });
+    const waitFor = (condition, what) =>
+      game.page
+        .waitForFunction(condition, { timeout: 20000 })
+        .catch((e) => assert.fail(`${state}: ${what} (${e.message})`));
     const isFullscreen = () => game.page.evaluate(() => document.fullscreenElement !== null);
     // The keyboard is the game's, as once the player clicked it
     await game.page.focus("#canvas");
@@ -220,57 +307,103 @@ test("Escape leaves fullscreen, or else ends the game, in each state of the page
       assert.equal(await game.visible("#notice"), false, `${state}: the game ended`);
     }
     assert.equal(await isFullscreen(), false, `${state}: still fullscreen`);
-    assert.equal(await game.page.evaluate(() => window.samePage), true, `${state}: the page started anew`);
+    assert.equal(
+      await game.page.evaluate(() => window.samePage),
+      true,
+      `${state}: the page started anew`,
+    );
     assert.deepEqual(game.errors, [], state);
     await game.close();
   }
 });
 
 // ---------------------------------------------------------------- touch
-const LABELS = ["left", "right", "up", "down", "up-left", "up-right", "down-left", "down-right", "E", "P"];
+const LABELS = [
+  "left",
+  "right",
+  "up",
+  "down",
+  "up-left",
+  "up-right",
+  "down-left",
+  "down-right",
+  "E",
+  "P",
+];
 
 async function controls(game) {
-  return game.page.evaluate((labels) => labels.map((label) => {
-    const e = document.querySelector(`#touch [aria-label="${label}"]`);
-    if (!e) return { label, missing: true };
-    const r = e.getBoundingClientRect();
-    return { label, shown: e.getClientRects().length > 0, left: r.left, top: r.top, width: r.width, height: r.height,
-      background: getComputedStyle(e).backgroundColor };
-  }), LABELS);
+  return game.page.evaluate(
+    (labels) =>
+      labels.map((label) => {
+        const e = document.querySelector(`#touch [aria-label="${label}"]`);
+        if (!e) return { label, missing: true };
+        const r = e.getBoundingClientRect();
+        return {
+          label,
+          shown: e.getClientRects().length > 0,
+          left: r.left,
+          top: r.top,
+          width: r.width,
+          height: r.height,
+          background: getComputedStyle(e).backgroundColor,
+        };
+      }),
+    LABELS,
+  );
 }
 
 function overlaps(a, b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+  return (
+    a.left < b.left + b.width &&
+    b.left < a.left + a.width &&
+    a.top < b.top + b.height &&
+    b.top < a.top + a.height
+  );
 }
 
-test("a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score", touchScreen, async () => {
-  const cases = [
-    { viewport: PHONE, touch: true, help: /pad walks/ },
-    // Upright, the controls go under the picture
-    { viewport: { ...PHONE, width: 390, height: 844, deviceScaleFactor: 3 }, touch: true, help: /Turn the phone/ },
-    { viewport: { width: 1280, height: 720 }, touch: false, help: /Arrows or W A S D walk/ },
-  ];
-  for (const { viewport, touch, help } of cases) {
-    const game = await Game.open(shared.browser, shared.server.url, { viewport });
-    assert.match(await game.text("#help"), help);
-    const box = await game.canvasBox();
-    const scale = box.width / 960;
-    const inPage = (x, y, width, height) => ({ left: box.left + x * scale, top: box.top + y * scale,
-      width: width * scale, height: height * scale });
-    const hearts = inPage(763, 15, 3 * 43, 43);
-    const scoreLine = inPage(40, 500, 220, 25);
-    for (const c of await controls(game)) {
-      assert.ok(!c.missing, `no control labelled ${c.label}`);
-      assert.equal(c.shown, touch, `${c.label} shown`);
-      if (!touch) continue;
-      assert.ok(c.width >= 48 && c.height >= 48, `${c.label} is ${c.width} x ${c.height}`);
-      const alpha = Number((c.background.match(/rgba\(.*,\s*([0-9.]+)\)/) || [0, 1])[1]);
-      assert.ok(alpha < 1, `${c.label} is not see-through: ${c.background}`);
-      assert.ok(!overlaps(c, hearts) && !overlaps(c, scoreLine), `${c.label} covers the hearts or the score`);
+test(
+  "a touch screen gets the pad, E and P, thumb-sized, see-through and clear of the hearts and the score",
+  touchScreen,
+  async () => {
+    const cases = [
+      { viewport: PHONE, touch: true, help: /pad walks/ },
+      // Upright, the controls go under the picture
+      {
+        viewport: { ...PHONE, width: 390, height: 844, deviceScaleFactor: 3 },
+        touch: true,
+        help: /Turn the phone/,
+      },
+      { viewport: { width: 1280, height: 720 }, touch: false, help: /Arrows or W A S D walk/ },
+    ];
+    for (const { viewport, touch, help } of cases) {
+      const game = await Game.open(shared.browser, shared.server.url, { viewport });
+      assert.match(await game.text("#help"), help);
+      const box = await game.canvasBox();
+      const scale = box.width / 960;
+      const inPage = (x, y, width, height) => ({
+        left: box.left + x * scale,
+        top: box.top + y * scale,
+        width: width * scale,
+        height: height * scale,
+      });
+      const hearts = inPage(763, 15, 3 * 43, 43);
+      const scoreLine = inPage(40, 500, 220, 25);
+      for (const c of await controls(game)) {
+        assert.ok(!c.missing, `no control labelled ${c.label}`);
+        assert.equal(c.shown, touch, `${c.label} shown`);
+        if (!touch) continue;
+        assert.ok(c.width >= 48 && c.height >= 48, `${c.label} is ${c.width} x ${c.height}`);
+        const alpha = Number((c.background.match(/rgba\(.*,\s*([0-9.]+)\)/) || [0, 1])[1]);
+        assert.ok(alpha < 1, `${c.label} is not see-through: ${c.background}`);
+        assert.ok(
+          !overlaps(c, hearts) && !overlaps(c, scoreLine),
+          `${c.label} covers the hearts or the score`,
+        );
+      }
+      await game.close();
     }
-    await game.close();
-  }
-});
+  },
+);
 
 async function centre(game, label) {
   return game.page.$eval(`#touch [aria-label="${label}"]`, (e) => {
@@ -299,77 +432,117 @@ const layouts = knownLayout(seedAt(START));
 // A tap on Play however short: finger down and up within one display frame
 async function tapPlay() {
   for (let attempt = 0; attempt < 5; ++attempt) {
-    const game = await Game.open(shared.browser, shared.server.url, { start: START, viewport: PHONE });
+    const game = await Game.open(shared.browser, shared.server.url, {
+      start: START,
+      viewport: PHONE,
+    });
     const box = await game.canvasBox();
     const scale = box.width / 960;
-    if (await game.inOneFrame(() => game.quickTap(box.left + 480 * scale, box.top + 300 * scale))) return game;
+    if (await game.inOneFrame(() => game.quickTap(box.left + 480 * scale, box.top + 300 * scale)))
+      return game;
     await game.close();
   }
   throw new Error("the tap's touches never fell within one frame");
 }
 
+test(
+  "on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass",
+  touchScreen,
+  async () => {
+    const game = await tapPlay();
+    assert.ok(started(await game.screenshot()), "the tap did not start the game");
+    const from = layouts[0].prisoner;
+    assert.ok(from.x + 60 + 60 <= 920, "no room to walk right");
+    await game.page.evaluate(() => {
+      window.rightHeld = [];
+      for (const type of ["keydown", "keyup"]) {
+        window.addEventListener(
+          type,
+          (e) => e.code === "ArrowRight" && window.rightHeld.push(window.passes),
+          true,
+        );
+      }
+    });
+    await holdControls(game, ["right"], 20);
+    const [down, up] = await game.page.evaluate(() => window.rightHeld);
+    // Come to a stand, in his first frame
+    await game.frames(15);
+    const m = prisonerNear(await game.screenshot(), { x: from.x + 3 * (up - down), y: from.y }, 10);
+    assert.deepEqual(
+      [m.misses, m.x - from.x, m.y],
+      [0, 3 * (up - down), from.y],
+      `held for ${up - down} passes`,
+    );
+    await game.close();
+  },
+);
 
-test("on the phone a tap on Play starts the game, and holding right walks 3 pixels a pass", touchScreen, async () => {
-  const game = await tapPlay();
-  assert.ok(started(await game.screenshot()), "the tap did not start the game");
-  const from = layouts[0].prisoner;
-  assert.ok(from.x + 60 + 60 <= 920, "no room to walk right");
-  await game.page.evaluate(() => {
-    window.rightHeld = [];
-    for (const type of ["keydown", "keyup"]) {
-      window.addEventListener(type, (e) => e.code === "ArrowRight" && window.rightHeld.push(window.passes), true);
-    }
-  });
-  await holdControls(game, ["right"], 20);
-  const [down, up] = await game.page.evaluate(() => window.rightHeld);
-  // Come to a stand, in his first frame
-  await game.frames(15);
-  const m = prisonerNear(await game.screenshot(), { x: from.x + 3 * (up - down), y: from.y }, 10);
-  assert.deepEqual([m.misses, m.x - from.x, m.y], [0, 3 * (up - down), from.y], `held for ${up - down} passes`);
-  await game.close();
-});
+test(
+  "on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once",
+  touchScreen,
+  async () => {
+    const game = await tapPlay();
+    const [one, two] = layouts;
+    const dy = one.door.y - one.prisoner.y,
+      dx = one.door.x - one.prisoner.x;
+    if (dy !== 0) await holdControls(game, [dy > 0 ? "down" : "up"], Math.floor(Math.abs(dy) / 3));
+    await holdControls(game, [dx > 0 ? "right" : "left"], Math.floor(Math.abs(dx) / 3));
+    await holdControls(game, ["E"], 2);
+    await game.frames(5);
+    const score = await referenceText(
+      [{ text: "Score:   1000", x: 40, y: 500, size: 25, colour: RED }],
+      RAYWHITE,
+    );
+    const expected = new Scene()
+      .floor(resource("ground.png"))
+      .text(score, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
+    const shot = await game.screenshot();
+    const scoreArea = { x: 40, y: 500, width: 200, height: 25 };
+    assert.equal(
+      mismatches(shot, expected, scoreArea),
+      0,
+      "no level 2: " + mismatchBox(shot, expected, scoreArea),
+    );
 
-test("on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once", touchScreen, async () => {
-  const game = await tapPlay();
-  const [one, two] = layouts;
-  const dy = one.door.y - one.prisoner.y, dx = one.door.x - one.prisoner.x;
-  if (dy !== 0) await holdControls(game, [dy > 0 ? "down" : "up"], Math.floor(Math.abs(dy) / 3));
-  await holdControls(game, [dx > 0 ? "right" : "left"], Math.floor(Math.abs(dx) / 3));
-  await holdControls(game, ["E"], 2);
-  await game.frames(5);
-  const score = await referenceText([{ text: "Score:   1000", x: 40, y: 500, size: 25, colour: RED }], RAYWHITE);
-  const expected = new Scene().floor(resource("ground.png")).text(score, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
-  const shot = await game.screenshot();
-  const scoreArea = { x: 40, y: 500, width: 200, height: 25 };
-  assert.equal(mismatches(shot, expected, scoreArea), 0, "no level 2: " + mismatchBox(shot, expected, scoreArea));
+    // P held by one finger, a direction by another: the prisoner walks on, the cop stands
+    const cop = two.cops[0];
+    const way = two.prisoner.x < 480 ? "right" : "left";
+    const shots = await holdControls(game, ["P", way], 5, async () => {
+      const first = await game.screenshot();
+      await game.waitPasses(20);
+      return [first, await game.screenshot()];
+    });
+    // He has walked off his spot since the level began; frozen, he stands where he was
 
-  // P held by one finger, a direction by another: the prisoner walks on, the cop stands
-  const cop = two.cops[0];
-  const way = two.prisoner.x < 480 ? "right" : "left";
-  const shots = await holdControls(game, ["P", way], 5, async () => {
-    const first = await game.screenshot();
-    await game.waitPasses(20);
-    return [first, await game.screenshot()];
-  });
-  // He has walked off his spot since the level began; frozen, he stands where he was
-
-  const before = copNear(shots[0], cop.at, 120);
-  assert.equal(before.misses, 0, "no cop near his spot");
-  const after = copNear(shots[1], before, 10);
-  assert.deepEqual([after.misses, after.x, after.y], [0, before.x, before.y], "the cop moved while P was held");
-  // Along his row, in any frame of his walk: he walks sideways
-  const walked = shots.map((s) => {
-    const row = { x: 40, y: two.prisoner.y, width: 821, height: 1 };
-    const found = [];
-    for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
-      for (let frame = 0; frame < 3; ++frame) found.push(locate(s, resource(sheet), frame, 60, 94, row));
-    }
-    return found.sort((a, b) => a.misses - b.misses)[0];
-  });
-  assert.ok(walked.every((p) => p.misses === 0), `no prisoner on his row: ${JSON.stringify(walked)}`);
-  assert.ok(Math.abs(walked[1].x - walked[0].x) >= 60, `the prisoner walked ${walked[1].x - walked[0].x} pixels`);
-  await game.close();
-});
+    const before = copNear(shots[0], cop.at, 120);
+    assert.equal(before.misses, 0, "no cop near his spot");
+    const after = copNear(shots[1], before, 10);
+    assert.deepEqual(
+      [after.misses, after.x, after.y],
+      [0, before.x, before.y],
+      "the cop moved while P was held",
+    );
+    // Along his row, in any frame of his walk: he walks sideways
+    const walked = shots.map((s) => {
+      const row = { x: 40, y: two.prisoner.y, width: 821, height: 1 };
+      const found = [];
+      for (const sheet of ["newPrisoner.png", "newPrisonerFlipped.png"]) {
+        for (let frame = 0; frame < 3; ++frame)
+          found.push(locate(s, resource(sheet), frame, 60, 94, row));
+      }
+      return found.sort((a, b) => a.misses - b.misses)[0];
+    });
+    assert.ok(
+      walked.every((p) => p.misses === 0),
+      `no prisoner on his row: ${JSON.stringify(walked)}`,
+    );
+    assert.ok(
+      Math.abs(walked[1].x - walked[0].x) >= 60,
+      `the prisoner walked ${walked[1].x - walked[0].x} pixels`,
+    );
+    await game.close();
+  },
+);
 
 // The key events that reach the page, as the game reads them: "+code:keyCode"
 // for a key down, "-code:keyCode" for a key up
@@ -377,7 +550,9 @@ async function recordKeys(game) {
   await game.page.evaluate(() => {
     window.keyEvents = [];
     for (const type of ["keydown", "keyup"]) {
-      window.addEventListener(type, (e) => window.keyEvents.push(`${type === "keydown" ? "+" : "-"}${e.code}:${e.keyCode}`));
+      window.addEventListener(type, (e) =>
+        window.keyEvents.push(`${type === "keydown" ? "+" : "-"}${e.code}:${e.keyCode}`),
+      );
     }
   });
   return async () => {
@@ -386,84 +561,130 @@ async function recordKeys(game) {
   };
 }
 
-test("each of the pad's eight directions, E and P press the game's own keys while the finger is down", touchScreen, async () => {
-  const cases = [
-    { label: "up", keys: ["ArrowUp:38"] },
-    { label: "down", keys: ["ArrowDown:40"] },
-    { label: "left", keys: ["ArrowLeft:37"] },
-    { label: "right", keys: ["ArrowRight:39"] },
-    { label: "up-left", keys: ["ArrowUp:38", "ArrowLeft:37"] },
-    { label: "up-right", keys: ["ArrowUp:38", "ArrowRight:39"] },
-    { label: "down-left", keys: ["ArrowDown:40", "ArrowLeft:37"] },
-    { label: "down-right", keys: ["ArrowDown:40", "ArrowRight:39"] },
-    { label: "E", keys: ["KeyE:69"] },
-    { label: "P", keys: ["KeyP:80"] },
-  ];
-  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
-  const keys = await recordKeys(game);
-  for (const { label, keys: wanted } of cases) {
-    const at = await centre(game, label);
-    const finger = await game.page.touchscreen.touchStart(at.x, at.y);
-    assert.deepEqual((await keys()).sort(), wanted.map((k) => "+" + k).sort(), `${label}: pressed`);
-    await finger.end();
-    assert.deepEqual((await keys()).sort(), wanted.map((k) => "-" + k).sort(), `${label}: let go`);
-  }
-  await game.close();
-});
-
-test("a thumb slides over the pad, and a key that two fingers hold stays down until both let go", touchScreen, async () => {
-  // Each step: a finger (0 or 1) down on, moved onto or lifted from a control,
-  // and the key events it brings
-  const cases = [
-    { what: "a slide from up over up-left to left", steps: [
-      ["down", 0, "up", ["+ArrowUp:38"]],
-      ["move", 0, "up-left", ["+ArrowLeft:37"]],
-      ["move", 0, "left", ["-ArrowUp:38"]],
-      ["lift", 0, null, ["-ArrowLeft:37"]]] },
-    { what: "a slide from right off the pad", steps: [
-      ["down", 0, "right", ["+ArrowRight:39"]],
-      ["move", 0, "canvas", []],
-      ["lift", 0, null, ["-ArrowRight:39"]]] },
-    { what: "up held by one finger, up-left by another", steps: [
-      ["down", 0, "up", ["+ArrowUp:38"]],
-      ["down", 1, "up-left", ["+ArrowLeft:37"]],
-      ["lift", 1, null, ["-ArrowLeft:37"]],
-      ["lift", 0, null, ["-ArrowUp:38"]]] },
-    { what: "P held while a finger walks", steps: [
-      ["down", 0, "P", ["+KeyP:80"]],
-      ["down", 1, "down", ["+ArrowDown:40"]],
-      ["move", 1, "down-right", ["+ArrowRight:39"]],
-      ["lift", 0, null, ["-KeyP:80"]],
-      ["lift", 1, null, ["-ArrowDown:40", "-ArrowRight:39"]]] },
-  ];
-  const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
-  const keys = await recordKeys(game);
-  for (const { what, steps } of cases) {
-    const fingers = [];
-    for (const [action, finger, label, events] of steps) {
-      const at = label === "canvas" ? { x: 400, y: 150 } : label && (await centre(game, label));
-      if (action === "down") fingers[finger] = await game.page.touchscreen.touchStart(at.x, at.y);
-      else if (action === "move") await fingers[finger].move(at.x, at.y);
-      else await fingers[finger].end();
-      assert.deepEqual((await keys()).sort(), [...events].sort(), `${what}: ${action} ${label || ""}`);
+test(
+  "each of the pad's eight directions, E and P press the game's own keys while the finger is down",
+  touchScreen,
+  async () => {
+    const cases = [
+      { label: "up", keys: ["ArrowUp:38"] },
+      { label: "down", keys: ["ArrowDown:40"] },
+      { label: "left", keys: ["ArrowLeft:37"] },
+      { label: "right", keys: ["ArrowRight:39"] },
+      { label: "up-left", keys: ["ArrowUp:38", "ArrowLeft:37"] },
+      { label: "up-right", keys: ["ArrowUp:38", "ArrowRight:39"] },
+      { label: "down-left", keys: ["ArrowDown:40", "ArrowLeft:37"] },
+      { label: "down-right", keys: ["ArrowDown:40", "ArrowRight:39"] },
+      { label: "E", keys: ["KeyE:69"] },
+      { label: "P", keys: ["KeyP:80"] },
+    ];
+    const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+    const keys = await recordKeys(game);
+    for (const { label, keys: wanted } of cases) {
+      const at = await centre(game, label);
+      const finger = await game.page.touchscreen.touchStart(at.x, at.y);
+      assert.deepEqual(
+        (await keys()).sort(),
+        wanted.map((k) => "+" + k).sort(),
+        `${label}: pressed`,
+      );
+      await finger.end();
+      assert.deepEqual(
+        (await keys()).sort(),
+        wanted.map((k) => "-" + k).sort(),
+        `${label}: let go`,
+      );
     }
-  }
-  await game.close();
-});
+    await game.close();
+  },
+);
 
-test("on the phone a second tap works as the first: a tap beside Play, then one on it, starts the game", touchScreen, async () => {
-  const game = await Game.open(shared.browser, shared.server.url, { start: START, viewport: PHONE });
-  const box = await game.canvasBox();
-  const scale = box.width / 960;
-  const tap = async (x, y) => {
-    const finger = await game.page.touchscreen.touchStart(box.left + x * scale, box.top + y * scale);
-    await game.frames(2);
-    await finger.end();
-    await game.frames(3);
-  };
-  await tap(100, 100);
-  assert.ok(!started(await game.screenshot()), "a tap beside Play started the game");
-  await tap(480, 300);
-  assert.ok(started(await game.screenshot()), "the second tap, on Play, did not start the game");
-  await game.close();
-});
+test(
+  "a thumb slides over the pad, and a key that two fingers hold stays down until both let go",
+  touchScreen,
+  async () => {
+    // Each step: a finger (0 or 1) down on, moved onto or lifted from a control,
+    // and the key events it brings
+    const cases = [
+      {
+        what: "a slide from up over up-left to left",
+        steps: [
+          ["down", 0, "up", ["+ArrowUp:38"]],
+          ["move", 0, "up-left", ["+ArrowLeft:37"]],
+          ["move", 0, "left", ["-ArrowUp:38"]],
+          ["lift", 0, null, ["-ArrowLeft:37"]],
+        ],
+      },
+      {
+        what: "a slide from right off the pad",
+        steps: [
+          ["down", 0, "right", ["+ArrowRight:39"]],
+          ["move", 0, "canvas", []],
+          ["lift", 0, null, ["-ArrowRight:39"]],
+        ],
+      },
+      {
+        what: "up held by one finger, up-left by another",
+        steps: [
+          ["down", 0, "up", ["+ArrowUp:38"]],
+          ["down", 1, "up-left", ["+ArrowLeft:37"]],
+          ["lift", 1, null, ["-ArrowLeft:37"]],
+          ["lift", 0, null, ["-ArrowUp:38"]],
+        ],
+      },
+      {
+        what: "P held while a finger walks",
+        steps: [
+          ["down", 0, "P", ["+KeyP:80"]],
+          ["down", 1, "down", ["+ArrowDown:40"]],
+          ["move", 1, "down-right", ["+ArrowRight:39"]],
+          ["lift", 0, null, ["-KeyP:80"]],
+          ["lift", 1, null, ["-ArrowDown:40", "-ArrowRight:39"]],
+        ],
+      },
+    ];
+    const game = await Game.open(shared.browser, shared.server.url, { viewport: PHONE });
+    const keys = await recordKeys(game);
+    for (const { what, steps } of cases) {
+      const fingers = [];
+      for (const [action, finger, label, events] of steps) {
+        const at = label === "canvas" ? { x: 400, y: 150 } : label && (await centre(game, label));
+        if (action === "down") fingers[finger] = await game.page.touchscreen.touchStart(at.x, at.y);
+        else if (action === "move") await fingers[finger].move(at.x, at.y);
+        else await fingers[finger].end();
+        assert.deepEqual(
+          (await keys()).sort(),
+          [...events].sort(),
+          `${what}: ${action} ${label || ""}`,
+        );
+      }
+    }
+    await game.close();
+  },
+);
+
+test(
+  "on the phone a second tap works as the first: a tap beside Play, then one on it, starts the game",
+  touchScreen,
+  async () => {
+    const game = await Game.open(shared.browser, shared.server.url, {
+      start: START,
+      viewport: PHONE,
+    });
+    const box = await game.canvasBox();
+    const scale = box.width / 960;
+    const tap = async (x, y) => {
+      const finger = await game.page.touchscreen.touchStart(
+        box.left + x * scale,
+        box.top + y * scale,
+      );
+      await game.frames(2);
+      await finger.end();
+      await game.frames(3);
+    };
+    await tap(100, 100);
+    assert.ok(!started(await game.screenshot()), "a tap beside Play started the game");
+    await tap(480, 300);
+    assert.ok(started(await game.screenshot()), "the second tap, on Play, did not start the game");
+    await game.close();
+  },
+);

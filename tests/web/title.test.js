@@ -5,16 +5,32 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, Game } = require("./lib/browser");
-const { Scene, resource, mismatches, countColour, RAYWHITE, RED, WHOLE } = require("./lib/pictures");
+const {
+  Scene,
+  resource,
+  mismatches,
+  countColour,
+  RAYWHITE,
+  RED,
+  WHOLE,
+} = require("./lib/pictures");
 const { referenceText, nativeTitle } = require("./lib/native");
 
 const PLAY_IMAGE = { x: 230, y: 230, width: 500, height: 167 };
-const HOVER_FRAME = 0, NORMAL_FRAME = 1;
+const HOVER_FRAME = 0,
+  NORMAL_FRAME = 1;
 
 async function titleScene(playFrame) {
-  const words = await referenceText([{ text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-    { text: "Dash", x: 400, y: 110, size: 70, colour: RED }], RAYWHITE);
-  return new Scene().text(words, RED).sprite(resource("newPlay.png"), playFrame, 500, 167, 230, 230);
+  const words = await referenceText(
+    [
+      { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
+      { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
+    ],
+    RAYWHITE,
+  );
+  return new Scene()
+    .text(words, RED)
+    .sprite(resource("newPlay.png"), playFrame, 500, 167, 230, 230);
 }
 
 const shared = sharedBrowser();
@@ -34,16 +50,27 @@ test("the title shows its words and Play in the normal frame, as the desktop gam
 // The hover box is the middle half of the button, all four edges included
 test("Play shows its hover frame exactly while the pointer is in its hover box", async () => {
   const cases = [
-    [230, 271, true], [730, 354, true], [480, 300, true], [730, 271, true], [230, 354, true],
-    [229, 271, false], [731, 300, false], [480, 270, false], [480, 355, false],
-    [480, 240, false], [480, 390, false],
+    [230, 271, true],
+    [730, 354, true],
+    [480, 300, true],
+    [730, 271, true],
+    [230, 354, true],
+    [229, 271, false],
+    [731, 300, false],
+    [480, 270, false],
+    [480, 355, false],
+    [480, 240, false],
+    [480, 390, false],
   ];
   const game = await Game.open(shared.browser, shared.server.url);
   for (const [x, y, over] of cases) {
     await game.moveMouse(x, y);
     const shot = await game.screenshot();
-    assert.equal(mismatches(shot, await titleScene(over ? HOVER_FRAME : NORMAL_FRAME), PLAY_IMAGE), 0,
-      `pointer at (${x}, ${y}) should show the ${over ? "hover" : "normal"} frame`);
+    assert.equal(
+      mismatches(shot, await titleScene(over ? HOVER_FRAME : NORMAL_FRAME), PLAY_IMAGE),
+      0,
+      `pointer at (${x}, ${y}) should show the ${over ? "hover" : "normal"} frame`,
+    );
   }
   await game.close();
 });

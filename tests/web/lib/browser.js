@@ -32,14 +32,25 @@ const firefoxPath = process.env.CELLDASH_FIREFOX || "/usr/bin/firefox-esr";
 // CPU); and nothing of chromium's own reaches out to the network, which is
 // closed here: no background fetches, component updates, sync, first-run
 // pages or QUIC probes
-const chromiumArgs = ["--enable-unsafe-swiftshader", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
+const chromiumArgs = [
+  "--enable-unsafe-swiftshader",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--disable-quic",
+];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push("--no-sandbox");
 // firefox, likewise: nothing of its own reaches out to the network, and a
 // page in a window behind another still gets its display frames
-const firefoxPrefs = { "app.update.disabledForTesting": true, "browser.safebrowsing.update.enabled": false,
-  "network.captive-portal-service.enabled": false, "network.connectivity-service.enabled": false,
-  "extensions.update.enabled": false, "widget.windows.window_occlusion_tracking.enabled": false };
+const firefoxPrefs = {
+  "app.update.disabledForTesting": true,
+  "browser.safebrowsing.update.enabled": false,
+  "network.captive-portal-service.enabled": false,
+  "network.connectivity-service.enabled": false,
+  "extensions.update.enabled": false,
+  "widget.windows.window_occlusion_tracking.enabled": false,
+};
 
 // Cases that cannot run in firefox or WebKit: their test options, with the reason
 function chromiumOnly(reason) {
@@ -59,9 +70,15 @@ function notInWebKit(reason) {
   return engine === "webkit" ? { skip: `not in WebKit: ${reason}` } : {};
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".ico": "image/vnd.microsoft.icon", ".png": "image/png",
-  ".webmanifest": "application/manifest+json" };
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".ico": "image/vnd.microsoft.icon",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
+};
 
 // How a file can go wrong on its way, by the file's name in options.faults:
 // "missing" (404), "short" (cut on the server: half of it, with that length
@@ -73,8 +90,11 @@ async function sendFault(res, fault, body, type) {
     return;
   }
   const sent = Buffer.isBuffer(fault) ? fault : body.subarray(0, body.length >> 1);
-  res.writeHead(200, { "Content-Type": type, "Content-Length": fault === "cut" ? body.length : sent.length,
-    "Cache-Control": "no-store" });
+  res.writeHead(200, {
+    "Content-Type": type,
+    "Content-Length": fault === "cut" ? body.length : sent.length,
+    "Cache-Control": "no-store",
+  });
   if (fault !== "cut") {
     res.end(sent);
     return;
@@ -95,7 +115,9 @@ let preload = "";
 function withPreload(html) {
   const tag = `<script src="/${preloadName}"></script>`;
   const head = /<head[^>]*>/i.exec(html);
-  return head ? html.slice(0, head.index + head[0].length) + tag + html.slice(head.index + head[0].length) : tag + html;
+  return head
+    ? html.slice(0, head.index + head[0].length) + tag + html.slice(head.index + head[0].length)
+    : tag + html;
 }
 
 // A static server of a page folder on a free port of 127.0.0.1. A file
@@ -105,19 +127,25 @@ function withPreload(html) {
 // byte as the build wrote it, without the preload: the offline cases' worker
 // refuses any other bytes
 async function serve(pageDir = defaultPageDir, options = {}) {
-  const faults = options.faults || {}, pages = options.pages || {};
+  const faults = options.faults || {},
+    pages = options.pages || {};
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
     throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
   }
   const held = new Map();
   const server = http.createServer(async (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const name =
+      decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
     if (name === preloadName) {
-      res.writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" }).end(preload);
+      res
+        .writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" })
+        .end(preload);
       return;
     }
     if (name in pages) {
-      res.writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-store" }).end(pages[name]);
+      res
+        .writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-store" })
+        .end(pages[name]);
       return;
     }
     const file = path.join(pageDir, path.normalize(name));
@@ -127,13 +155,18 @@ async function serve(pageDir = defaultPageDir, options = {}) {
     }
     const type = types[path.extname(file)] || "application/octet-stream";
     const preloaded = type === "text/html" && !options.asBuilt;
-    const body = preloaded ? Buffer.from(withPreload(fs.readFileSync(file, "utf8"))) : fs.readFileSync(file);
+    const body = preloaded
+      ? Buffer.from(withPreload(fs.readFileSync(file, "utf8")))
+      : fs.readFileSync(file);
     if (name in faults) {
       await sendFault(res, faults[name], body, type);
       return;
     }
-    res.writeHead(200, { "Content-Type": type,
-      "Content-Length": body.length, "Cache-Control": "no-store" });
+    res.writeHead(200, {
+      "Content-Type": type,
+      "Content-Length": body.length,
+      "Cache-Control": "no-store",
+    });
     if (held.has(name)) {
       res.write(body.subarray(0, body.length >> 1));
       await held.get(name);
@@ -154,10 +187,11 @@ async function serve(pageDir = defaultPageDir, options = {}) {
       held.set(name, new Promise((resolve) => (release = resolve)));
       return release;
     },
-    close: () => new Promise((r) => {
-      server.closeAllConnections();
-      server.close(r);
-    }),
+    close: () =>
+      new Promise((r) => {
+        server.closeAllConnections();
+        server.close(r);
+      }),
   };
 }
 
@@ -166,23 +200,40 @@ async function serve(pageDir = defaultPageDir, options = {}) {
 // each WebKit gets an X server of its own, big enough for the largest page: a
 // window that another covers whole gets no display frames
 async function launch(extraChromiumArgs = [], extraFirefoxPrefs = {}, extraWebKitArgs = []) {
-  if (engine === "webkit") return bounded(webkit.Browser.launch(extraWebKitArgs), 60000, "WebKit did not start");
+  if (engine === "webkit")
+    return bounded(webkit.Browser.launch(extraWebKitArgs), 60000, "WebKit did not start");
   if (engine === "firefox") {
     const screen = await startXvfb("3840x2400");
     const stop = () => screen.process.kill("SIGKILL");
     process.on("exit", stop);
-    const browser = await bounded(puppeteer.launch({ browser: "firefox", executablePath: firefoxPath,
-      headless: false, defaultViewport: null, env: { ...process.env, DISPLAY: screen.display },
-      extraPrefsFirefox: { ...firefoxPrefs, ...extraFirefoxPrefs } }), 60000, "firefox did not start")
-      .catch((e) => {
-        stop();
-        throw e;
-      });
+    const browser = await bounded(
+      puppeteer.launch({
+        browser: "firefox",
+        executablePath: firefoxPath,
+        headless: false,
+        defaultViewport: null,
+        env: { ...process.env, DISPLAY: screen.display },
+        extraPrefsFirefox: { ...firefoxPrefs, ...extraFirefoxPrefs },
+      }),
+      60000,
+      "firefox did not start",
+    ).catch((e) => {
+      stop();
+      throw e;
+    });
     browser.on("disconnected", stop);
     return browser;
   }
-  return bounded(puppeteer.launch({ executablePath: chromiumPath, headless: true, defaultViewport: null,
-    args: [...chromiumArgs, ...extraChromiumArgs] }), 60000, "chromium did not start");
+  return bounded(
+    puppeteer.launch({
+      executablePath: chromiumPath,
+      headless: true,
+      defaultViewport: null,
+      args: [...chromiumArgs, ...extraChromiumArgs],
+    }),
+    60000,
+    "chromium did not start",
+  );
 }
 
 class Game {
@@ -201,7 +252,9 @@ class Game {
     } else {
       // Downloads land in a folder of this page's own, which goes with it
       downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cell-dash-web-downloads-"));
-      context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
+      context = await browser.createBrowserContext({
+        downloadBehavior: { policy: "allow", downloadPath: downloads },
+      });
     }
     const page = await context.newPage();
     await page.setViewport(options.viewport || { width: 1280, height: 720 });
@@ -210,7 +263,8 @@ class Game {
     page.on("console", (m) => game.console.push(m.text()));
     page.on("pageerror", (e) => game.errors.push(e.message));
     const scripts = [webkit.pageEventsScript];
-    if (options.start) scripts.push(`Date.now = () => ${Date.parse(options.start.replace(" ", "T") + "Z")};`);
+    if (options.start)
+      scripts.push(`Date.now = () => ${Date.parse(options.start.replace(" ", "T") + "Z")};`);
     if (options.removeFiles) {
       scripts.push(`window.Module = { onRuntimeInitialized: () => ${JSON.stringify(options.removeFiles)}
         .forEach((p) => FS.unlink(p)) };`);
@@ -240,8 +294,10 @@ class Game {
   // The game has opened its WebGL context and drawn some frames. From here on
   // window.passes counts the game's passes: each clears the canvas once
   async waitForGame() {
-    await this.page.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
-      { timeout: 60000 });
+    await this.page.waitForFunction(
+      () => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
+      { timeout: 60000 },
+    );
     await this.page.evaluate(() => {
       if (window.passes !== undefined) return;
       window.passes = 0;
@@ -276,24 +332,33 @@ class Game {
       if (window.countingKeys) return;
       window.countingKeys = true;
       for (const type of ["keydown", "keyup"]) {
-        window.addEventListener(type, (e) => {
-          if (!e.repeat) window.keyAt[type] = window.passes;
-        }, true);
+        window.addEventListener(
+          type,
+          (e) => {
+            if (!e.repeat) window.keyAt[type] = window.passes;
+          },
+          true,
+        );
       }
     });
     await press();
     const { keydown, keyup } = await this.page.evaluate(() => window.keyAt);
-    if (keydown === undefined || keyup === undefined) throw new Error("the key's events never reached the page");
+    if (keydown === undefined || keyup === undefined)
+      throw new Error("the key's events never reached the page");
     return Math.max(1, keyup - keydown);
   }
 
   // Waits for this many display frames of the page
   async frames(n) {
-    await this.page.evaluate((count) => new Promise((resolve) => {
-      let seen = 0;
-      const next = () => (++seen >= count ? resolve() : requestAnimationFrame(next));
-      requestAnimationFrame(next);
-    }), n);
+    await this.page.evaluate(
+      (count) =>
+        new Promise((resolve) => {
+          let seen = 0;
+          const next = () => (++seen >= count ? resolve() : requestAnimationFrame(next));
+          requestAnimationFrame(next);
+        }),
+      n,
+    );
   }
 
   async canvasBox() {
@@ -310,7 +375,8 @@ class Game {
     const box = await this.canvasBox();
     const scale = box.width / 960;
     const onPixel = (origin, at) => {
-      const middle = origin + (at + 0.5) * scale, first = Math.ceil(origin + at * scale - 1e-6);
+      const middle = origin + (at + 0.5) * scale,
+        first = Math.ceil(origin + at * scale - 1e-6);
       return engine !== "chromium" && first < origin + (at + 1) * scale ? first : middle;
     };
     await this.page.mouse.move(onPixel(box.left, x), onPixel(box.top, y));
@@ -341,9 +407,19 @@ class Game {
   async download(action, ms = 20000) {
     const before = new Set(fs.readdirSync(this.downloadsDir));
     await action();
-    const name = await until(() => fs.readdirSync(this.downloadsDir).find((n) => !before.has(n) &&
-      !/\.(crdownload|part|wkdownload)$/.test(n) && fs.statSync(path.join(this.downloadsDir, n)).size > 0),
-    ms, "no download came");
+    const name = await until(
+      () =>
+        fs
+          .readdirSync(this.downloadsDir)
+          .find(
+            (n) =>
+              !before.has(n) &&
+              !/\.(crdownload|part|wkdownload)$/.test(n) &&
+              fs.statSync(path.join(this.downloadsDir, n)).size > 0,
+          ),
+      ms,
+      "no download came",
+    );
     const file = path.join(this.downloadsDir, name);
     const bytes = fs.readFileSync(file);
     // Gone again, so that the game's own numbering names the next one
@@ -367,9 +443,17 @@ class Game {
   // { type: "keyDown" | "keyUp", code, key, keyCode }, all sent at once
   async keyEvents(events) {
     this.cdp ||= await this.page.createCDPSession();
-    await Promise.all(events.map((e) => this.cdp.send("Input.dispatchKeyEvent", {
-      type: e.type, code: e.code, key: e.key, windowsVirtualKeyCode: e.keyCode,
-      ...(e.type === "keyDown" && e.key.length === 1 ? { text: e.key } : {}) })));
+    await Promise.all(
+      events.map((e) =>
+        this.cdp.send("Input.dispatchKeyEvent", {
+          type: e.type,
+          code: e.code,
+          key: e.key,
+          windowsVirtualKeyCode: e.keyCode,
+          ...(e.type === "keyDown" && e.key.length === 1 ? { text: e.key } : {}),
+        }),
+      ),
+    );
   }
 
   // A finger down and up again at once, at a point of the page
@@ -406,10 +490,14 @@ class Game {
 
   // The page's frame whose document came from this address, once there is one
   async frame(urlStart, ms = 20000) {
-    return until(async () => {
-      const frames = engine === "webkit" ? await this.page.framesNow() : this.page.frames();
-      return frames.find((f) => f.url().startsWith(urlStart));
-    }, ms, `no frame from ${urlStart}`);
+    return until(
+      async () => {
+        const frames = engine === "webkit" ? await this.page.framesNow() : this.page.frames();
+        return frames.find((f) => f.url().startsWith(urlStart));
+      },
+      ms,
+      `no frame from ${urlStart}`,
+    );
   }
 
   async text(selector) {
@@ -418,7 +506,10 @@ class Game {
 
   // Whether an element takes up room on the page
   async visible(selector) {
-    return this.page.$eval(selector, (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden");
+    return this.page.$eval(
+      selector,
+      (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden",
+    );
   }
 }
 
@@ -440,5 +531,16 @@ function sharedBrowser() {
   return shared;
 }
 
-module.exports = { serve, launch, sharedBrowser, chromiumOnly, notInWebKit,
-  noDevicePixelRatio, engine, Game, until, chromiumArgs, defaultPageDir };
+module.exports = {
+  serve,
+  launch,
+  sharedBrowser,
+  chromiumOnly,
+  notInWebKit,
+  noDevicePixelRatio,
+  engine,
+  Game,
+  until,
+  chromiumArgs,
+  defaultPageDir,
+};

@@ -9,7 +9,8 @@ const root = path.resolve(__dirname, "../../..");
 function buildDir(name) {
   const presets = JSON.parse(fs.readFileSync(path.join(root, "CMakePresets.json"), "utf8"));
   const preset = presets.configurePresets.find((p) => p.name === name);
-  if (!preset || !preset.binaryDir) throw new Error(`CMakePresets.json names no build folder for the preset ${name}`);
+  if (!preset || !preset.binaryDir)
+    throw new Error(`CMakePresets.json names no build folder for the preset ${name}`);
   return path.resolve(preset.binaryDir.replace("${sourceDir}", root));
 }
 

@@ -8,7 +8,8 @@ const path = require("node:path");
 const { buildDir } = require("./builds");
 
 const root = path.resolve(__dirname, "../../..");
-const probe = process.env.CELLDASH_WEB_LAYOUT_PROBE || path.join(buildDir("web"), "web-layout-probe.js");
+const probe =
+  process.env.CELLDASH_WEB_LAYOUT_PROBE || path.join(buildDir("web"), "web-layout-probe.js");
 
 function seedAt(utc) {
   return Math.floor(Date.parse(utc.replace(" ", "T") + "Z") / 1000);
@@ -17,8 +18,11 @@ function seedAt(utc) {
 // Levels 1 and 2: [{ level, prisoner: {x, y}, door: {x, y}, greenDoor, cops: [{ at, dx, dy, wanderFrames }] }]
 function knownLayout(seed) {
   // emscripten 3.1.6 mistakes node's own fetch for a browser's
-  const out = execFileSync(process.execPath, ["--no-experimental-fetch", probe, String(seed)],
-    { cwd: root, timeout: 20000, encoding: "utf8" });
+  const out = execFileSync(process.execPath, ["--no-experimental-fetch", probe, String(seed)], {
+    cwd: root,
+    timeout: 20000,
+    encoding: "utf8",
+  });
   const levels = [];
   for (const line of out.split("\n")) {
     const [word, ...rest] = line.trim().split(/\s+/);

@@ -12,9 +12,12 @@ const { bounded, until } = require("./waiting");
 
 const run = promisify(execFile);
 const buildDir = path.resolve(__dirname, "../../../build");
-const textReference = process.env.CELLDASH_TEXT_REFERENCE || path.join(buildDir, "tests/e2e/e2e-text-reference");
+const textReference =
+  process.env.CELLDASH_TEXT_REFERENCE || path.join(buildDir, "tests/e2e/e2e-text-reference");
 const gameBinary = process.env.CELLDASH_GAME_BINARY || path.join(buildDir, "cell-dash");
-const WINDOW_TITLE = fs.readFileSync(path.resolve(__dirname, "../../../src/app/window_title.txt"), "utf8").trim();
+const WINDOW_TITLE = fs
+  .readFileSync(path.resolve(__dirname, "../../../src/app/window_title.txt"), "utf8")
+  .trim();
 
 let server = null; // { display, process, folder }
 
@@ -22,18 +25,26 @@ let server = null; // { display, process, folder }
 // finds itself: { display, process }. Neither the server nor its pipe keeps
 // the test process alive
 async function startXvfb(screen) {
-  const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  const display = await bounded(new Promise((resolve, reject) => {
-    let said = "";
-    child.stdio[3].on("data", (d) => {
-      said += d;
-      if (said.includes("\n")) resolve(":" + said.trim());
-    });
-    child.on("error", reject);
-    child.on("exit", (code) => reject(new Error("Xvfb ended with " + code)));
-  }), 20000, "Xvfb did not get ready");
+  const child = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const display = await bounded(
+    new Promise((resolve, reject) => {
+      let said = "";
+      child.stdio[3].on("data", (d) => {
+        said += d;
+        if (said.includes("\n")) resolve(":" + said.trim());
+      });
+      child.on("error", reject);
+      child.on("exit", (code) => reject(new Error("Xvfb ended with " + code)));
+    }),
+    20000,
+    "Xvfb did not get ready",
+  );
   child.unref();
   child.stdio[3].destroy();
   return { display, process: child };
@@ -63,7 +74,14 @@ const textCache = new Map();
 // Texts [{ text, x, y, size, colour }] drawn by raylib over a plain background
 async function referenceText(texts, background) {
   const args = ["reference.png", ...background.slice(0, 3).map(String)];
-  for (const t of texts) args.push(String(t.x), String(t.y), String(t.size), ...t.colour.slice(0, 3).map(String), t.text);
+  for (const t of texts)
+    args.push(
+      String(t.x),
+      String(t.y),
+      String(t.size),
+      ...t.colour.slice(0, 3).map(String),
+      t.text,
+    );
   const key = args.join("\x1f");
   if (!textCache.has(key)) {
     const x = await xServer();
@@ -85,17 +103,27 @@ async function nativeTitle(pointer) {
   const ended = new Promise((resolve) => game.on("exit", resolve));
   try {
     const xdotool = (...a) => run("xdotool", a, { env: env(x.display), timeout: 20000 });
-    const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--name", "^" + WINDOW_TITLE + "$");
+    const { stdout } = await xdotool(
+      "search",
+      "--sync",
+      "--onlyvisible",
+      "--name",
+      "^" + WINDOW_TITLE + "$",
+    );
     const window = stdout.trim().split("\n")[0];
     await xdotool("windowfocus", "--sync", window);
     await xdotool("mousemove", "--window", window, String(pointer.x), String(pointer.y));
     const shot = path.join(work, "screenshot000.png");
     // Some frames first, so that the pointer's frame has been drawn
-    await until(async () => {
-      await xdotool("key", "F12");
-      await new Promise((r) => setTimeout(r, 100));
-      return fs.existsSync(shot) && readable(shot);
-    }, 20000, "the desktop game saved no screenshot");
+    await until(
+      async () => {
+        await xdotool("key", "F12");
+        await new Promise((r) => setTimeout(r, 100));
+        return fs.existsSync(shot) && readable(shot);
+      },
+      20000,
+      "the desktop game saved no screenshot",
+    );
     const picture = readable(shot);
     await xdotool("key", "Escape");
     await bounded(ended, 10000, "the desktop game did not end on Escape");

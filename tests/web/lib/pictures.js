@@ -37,20 +37,29 @@ class Picture {
 
 const resourceCache = new Map();
 function resource(name) {
-  if (!resourceCache.has(name)) resourceCache.set(name, Picture.fromFile(path.join(resourcesDir, name)));
+  if (!resourceCache.has(name))
+    resourceCache.set(name, Picture.fromFile(path.join(resourcesDir, name)));
   return resourceCache.get(name);
 }
 
 function near(a, b, tolerance = 3) {
-  return Math.abs(a[0] - b[0]) <= tolerance && Math.abs(a[1] - b[1]) <= tolerance &&
-    Math.abs(a[2] - b[2]) <= tolerance;
+  return (
+    Math.abs(a[0] - b[0]) <= tolerance &&
+    Math.abs(a[1] - b[1]) <= tolerance &&
+    Math.abs(a[2] - b[2]) <= tolerance
+  );
 }
 
 // A texel drawn with the RAYWHITE tint and alpha-blended over a pixel
 function drawnOver(texel, below) {
   const a = texel[3] / 255;
-  const channel = (src, dst) => Math.round((src * 245) / 255 * a + dst * (1 - a));
-  return [channel(texel[0], below[0]), channel(texel[1], below[1]), channel(texel[2], below[2]), 255];
+  const channel = (src, dst) => Math.round(((src * 245) / 255) * a + dst * (1 - a));
+  return [
+    channel(texel[0], below[0]),
+    channel(texel[1], below[1]),
+    channel(texel[2], below[2]),
+    255,
+  ];
 }
 
 class Scene extends Picture {
@@ -73,7 +82,8 @@ class Scene extends Picture {
   sprite(sheet, frame, width, height, x, y) {
     for (let j = 0; j < height; ++j) {
       for (let i = 0; i < width; ++i) {
-        const sx = x + i, sy = y + j;
+        const sx = x + i,
+          sy = y + j;
         if (sx < 0 || sy < 0 || sx >= WIDTH || sy >= HEIGHT) continue;
         this.set(sx, sy, drawnOver(sheet.at(frame * width + i, j), this.at(sx, sy)));
       }
@@ -123,12 +133,18 @@ function shiftedRight(shot, scene, text, x, y, tolerance) {
   const inked = inkAt(shot, text, x, y, tolerance);
   if (inked === null) return false;
   const right = (px, py) => near(shot.at(px, py), scene.at(px, py), tolerance);
-  return [[1, 0], [0, 1]].some(([dx, dy]) => offAlong(shot, text, x, y, dx, dy, inked).some((s) => {
-    const ox = x - s * dx, oy = y - s * dy;
-    if (right(ox, oy)) return true;
-    const other = inkAt(shot, text, ox, oy, tolerance);
-    return other !== null && offAlong(shot, text, ox, oy, dy, dx, other).length > 0;
-  }));
+  return [
+    [1, 0],
+    [0, 1],
+  ].some(([dx, dy]) =>
+    offAlong(shot, text, x, y, dx, dy, inked).some((s) => {
+      const ox = x - s * dx,
+        oy = y - s * dy;
+      if (right(ox, oy)) return true;
+      const other = inkAt(shot, text, ox, oy, tolerance);
+      return other !== null && offAlong(shot, text, ox, oy, dy, dx, other).length > 0;
+    }),
+  );
 }
 
 // Pixels of the area whose colour differs beyond the tolerance
@@ -153,8 +169,10 @@ function mismatchBox(shot, scene, area = WHOLE, tolerance = 3) {
       const text = (scene.roundedEdges || []).find((t) => inside(t.area, x, y));
       if (text && shiftedRight(shot, scene, text, x, y, tolerance)) continue;
       if (!box) box = { x0: x, y0: y, x1: x, y1: y, first: [x, y, shot.at(x, y), scene.at(x, y)] };
-      box.x0 = Math.min(box.x0, x); box.x1 = Math.max(box.x1, x);
-      box.y0 = Math.min(box.y0, y); box.y1 = Math.max(box.y1, y);
+      box.x0 = Math.min(box.x0, x);
+      box.x1 = Math.max(box.x1, x);
+      box.y0 = Math.min(box.y0, y);
+      box.y1 = Math.max(box.y1, y);
     }
   }
   return box ? JSON.stringify(box) : "none";
@@ -200,22 +218,30 @@ function nearest(shot, sheets, frames, width, height, around, reach) {
   let best = null;
   for (const sheet of sheets) {
     for (let frame = 0; frame < frames; ++frame) {
-      const m = locate(shot, resource(sheet), frame, width, height,
-        { x: around.x - reach, y: around.y - reach, width: 2 * reach + 1, height: 2 * reach + 1 });
+      const m = locate(shot, resource(sheet), frame, width, height, {
+        x: around.x - reach,
+        y: around.y - reach,
+        width: 2 * reach + 1,
+        height: 2 * reach + 1,
+      });
       if (!best || m.misses < best.misses) best = m;
     }
   }
   return best;
 }
 
-const PRISONER_W = 60, PRISONER_H = 94; // pixels
-const COP_W = 60, COP_H = 87; // pixels
+const PRISONER_W = 60,
+  PRISONER_H = 94; // pixels
+const COP_W = 60,
+  COP_H = 87; // pixels
 
 // Where the standing prisoner is, on the sheet of his facing (either, when
 // facingLeft is not given)
 function prisonerNear(shot, around, reach, facingLeft) {
-  const sheets = facingLeft === undefined ? ["newPrisoner.png", "newPrisonerFlipped.png"]
-    : [facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"];
+  const sheets =
+    facingLeft === undefined
+      ? ["newPrisoner.png", "newPrisonerFlipped.png"]
+      : [facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"];
   return nearest(shot, sheets, 1, PRISONER_W, PRISONER_H, around, reach);
 }
 
@@ -225,7 +251,23 @@ function copNear(shot, around, reach) {
 }
 
 module.exports = {
-  WIDTH, HEIGHT, RAYWHITE, RED, BLACK, WHOLE, PRISONER_W, PRISONER_H,
-  Picture, Scene, resource, resourcesDir, near, mismatches, mismatchBox, locate, countColour,
-  prisonerNear, copNear,
+  WIDTH,
+  HEIGHT,
+  RAYWHITE,
+  RED,
+  BLACK,
+  WHOLE,
+  PRISONER_W,
+  PRISONER_H,
+  Picture,
+  Scene,
+  resource,
+  resourcesDir,
+  near,
+  mismatches,
+  mismatchBox,
+  locate,
+  countColour,
+  prisonerNear,
+  copNear,
 };

@@ -8,16 +8,30 @@ const net = require("node:net");
 const { bounded, until } = require("./waiting");
 
 const webkitDriverPath = process.env.CELLDASH_WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
-const miniBrowserPath = process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const miniBrowserPath =
+  process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 // On Xvfb, WebKitGTK's default renderer draws the game at 9 to 27 frames a
 // second at 1920 x 1080; without its DMA-BUF renderer it keeps 60
 const webkitEnv = { WEBKIT_DISABLE_DMABUF_RENDERER: "1" };
 
 // The key values WebDriver gives the keys that type nothing, by their
 // DOM names (as puppeteer names them)
-const KEYS = { Shift: "\uE008", Control: "\uE009", Alt: "\uE00A", Escape: "\uE00C", Tab: "\uE004",
-  Enter: "\uE007", Backspace: "\uE003", End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012", ArrowUp: "\uE013",
-  ArrowRight: "\uE014", ArrowDown: "\uE015", F12: "\uE03C" };
+const KEYS = {
+  Shift: "\uE008",
+  Control: "\uE009",
+  Alt: "\uE00A",
+  Escape: "\uE00C",
+  Tab: "\uE004",
+  Enter: "\uE007",
+  Backspace: "\uE003",
+  End: "\uE010",
+  Home: "\uE011",
+  ArrowLeft: "\uE012",
+  ArrowUp: "\uE013",
+  ArrowRight: "\uE014",
+  ArrowDown: "\uE015",
+  F12: "\uE03C",
+};
 function keyValue(name) {
   if (name in KEYS) return KEYS[name];
   if ([...name].length !== 1) throw new Error(`no WebDriver key value for ${JSON.stringify(name)}`);
@@ -43,17 +57,24 @@ class Session {
   }
 
   async command(method, path, body) {
-    const response = await fetch(`${this.base}/session/${this.id}${path}`, { method,
-      headers: { "Content-Type": "application/json" }, body: body === undefined ? undefined : JSON.stringify(body) });
+    const response = await fetch(`${this.base}/session/${this.id}${path}`, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
     const { value } = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+    if (!response.ok)
+      throw new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
     return value;
   }
 
   // Runs a function in the page (or the frame switched to) with these
   // arguments, JSON-like or elements; a promise it returns is awaited
   execute(fn, ...args) {
-    return this.command("POST", "/execute/sync", { script: `return (${fn}).apply(null, arguments)`, args });
+    return this.command("POST", "/execute/sync", {
+      script: `return (${fn}).apply(null, arguments)`,
+      args,
+    });
   }
 
   navigate(url) {
@@ -105,11 +126,15 @@ class Session {
   }
 
   keys(type, name) {
-    return this.perform([{ type: "key", id: "keyboard", actions: [{ type, value: keyValue(name) }] }]);
+    return this.perform([
+      { type: "key", id: "keyboard", actions: [{ type, value: keyValue(name) }] },
+    ]);
   }
 
   pointer(...actions) {
-    return this.perform([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }]);
+    return this.perform([
+      { type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions },
+    ]);
   }
 
   end() {
@@ -123,11 +148,29 @@ class WebKitDriver {
   static async start(display, env = {}) {
     const port = await freePort();
     const child = spawn(webkitDriverPath, [`--port=${port}`, "--host=127.0.0.1"], {
-      env: { ...process.env, ...webkitEnv, ...env, DISPLAY: display }, stdio: "ignore" });
+      env: { ...process.env, ...webkitEnv, ...env, DISPLAY: display },
+      stdio: "ignore",
+    });
     const base = `http://127.0.0.1:${port}`;
-    const ready = until(() => fetch(`${base}/status`).then((r) => r.ok, () => false), 20000, "WebKitWebDriver did not start");
-    await bounded(Promise.race([ready, new Promise((_, reject) => child.on("exit", (code) =>
-      reject(new Error(`WebKitWebDriver ended with ${code}`))))]), 25000, "WebKitWebDriver did not start");
+    const ready = until(
+      () =>
+        fetch(`${base}/status`).then(
+          (r) => r.ok,
+          () => false,
+        ),
+      20000,
+      "WebKitWebDriver did not start",
+    );
+    await bounded(
+      Promise.race([
+        ready,
+        new Promise((_, reject) =>
+          child.on("exit", (code) => reject(new Error(`WebKitWebDriver ended with ${code}`))),
+        ),
+      ]),
+      25000,
+      "WebKitWebDriver did not start",
+    );
     return new WebKitDriver(base, child);
   }
 
@@ -138,11 +181,25 @@ class WebKitDriver {
 
   // A session's MiniBrowser takes these of its own options (--enable-webgl=false and the like)
   async session(browserArgs = []) {
-    const response = await bounded(fetch(`${this.base}/session`, { method: "POST",
-      headers: { "Content-Type": "application/json" },
-      body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: "MiniBrowser",
-        "webkitgtk:browserOptions": { binary: miniBrowserPath, args: ["--automation", ...browserArgs] } } } }) }),
-    60000, "WebKit opened no session");
+    const response = await bounded(
+      fetch(`${this.base}/session`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: {
+              browserName: "MiniBrowser",
+              "webkitgtk:browserOptions": {
+                binary: miniBrowserPath,
+                args: ["--automation", ...browserArgs],
+              },
+            },
+          },
+        }),
+      }),
+      60000,
+      "WebKit opened no session",
+    );
     const { value } = await response.json();
     if (!response.ok) throw new Error(`WebKit opened no session: ${value.error}: ${value.message}`);
     this.current = new Session(this.base, value.sessionId);
@@ -151,7 +208,8 @@ class WebKitDriver {
 
   // Ends its session (and the MiniBrowser with it), then the driver
   async stop() {
-    if (this.current) await bounded(this.current.end(), 10000, "WebKit's session did not end").catch(() => {});
+    if (this.current)
+      await bounded(this.current.end(), 10000, "WebKit's session did not end").catch(() => {});
     this.child.kill("SIGKILL");
   }
 }

@@ -55,8 +55,10 @@ class Frame {
   async run(script, args) {
     const session = this.page.session;
     if (this.index === null) return this.page.scripted(script, args);
-    const element = await session.command("POST", "/execute/sync",
-      { script: "return document.querySelectorAll('iframe')[arguments[0]]", args: [this.index] });
+    const element = await session.command("POST", "/execute/sync", {
+      script: "return document.querySelectorAll('iframe')[arguments[0]]",
+      args: [this.index],
+    });
     await session.switchToFrame(element);
     try {
       return await this.page.scripted(script, args);
@@ -80,7 +82,12 @@ class Frame {
 
   async waitForFunction(fn, options = {}, ...args) {
     const ms = options.timeout ?? 30000;
-    return until(() => this.evaluate(fn, ...args), ms, `waiting for ${String(fn).slice(0, 80)}`, 50);
+    return until(
+      () => this.evaluate(fn, ...args),
+      ms,
+      `waiting for ${String(fn).slice(0, 80)}`,
+      50,
+    );
   }
 
   async waitForSelector(selector, options = {}) {
@@ -89,8 +96,10 @@ class Frame {
 
   async click(selector) {
     if (this.index === null) return this.page.session.clickElement(selector);
-    const element = await this.page.session.command("POST", "/execute/sync",
-      { script: "return document.querySelectorAll('iframe')[arguments[0]]", args: [this.index] });
+    const element = await this.page.session.command("POST", "/execute/sync", {
+      script: "return document.querySelectorAll('iframe')[arguments[0]]",
+      args: [this.index],
+    });
     await this.page.session.switchToFrame(element);
     try {
       await this.page.session.clickElement(selector);
@@ -126,11 +135,28 @@ class Page extends Frame {
       },
     };
     this.mouse = {
-      move: (x, y) => session.pointer({ type: "pointerMove", duration: 0, x: Math.round(x), y: Math.round(y), origin: "viewport" }),
+      move: (x, y) =>
+        session.pointer({
+          type: "pointerMove",
+          duration: 0,
+          x: Math.round(x),
+          y: Math.round(y),
+          origin: "viewport",
+        }),
       down: () => session.pointer({ type: "pointerDown", button: 0 }),
       up: () => session.pointer({ type: "pointerUp", button: 0 }),
-      click: (x, y) => session.pointer({ type: "pointerMove", duration: 0, x: Math.round(x), y: Math.round(y), origin: "viewport" },
-        { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }),
+      click: (x, y) =>
+        session.pointer(
+          {
+            type: "pointerMove",
+            duration: 0,
+            x: Math.round(x),
+            y: Math.round(y),
+            origin: "viewport",
+          },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ),
     };
   }
 
@@ -176,10 +202,19 @@ class Page extends Frame {
   async keepViewport() {
     const { width, height } = this.viewport;
     for (let attempt = 0; attempt < 3; ++attempt) {
-      const [outerW, outerH, innerW, innerH] = await this.session.execute(() => [outerWidth, outerHeight, innerWidth,
-        innerHeight]);
+      const [outerW, outerH, innerW, innerH] = await this.session.execute(() => [
+        outerWidth,
+        outerHeight,
+        innerWidth,
+        innerHeight,
+      ]);
       if (innerW === width && innerH === height) return;
-      await this.session.setWindowRect({ x: 0, y: 0, width: width + outerW - innerW, height: height + outerH - innerH });
+      await this.session.setWindowRect({
+        x: 0,
+        y: 0,
+        width: width + outerW - innerW,
+        height: height + outerH - innerH,
+      });
     }
     const got = await this.session.execute(() => [innerWidth, innerHeight]);
     throw new Error(`a viewport of ${got} for ${width} x ${height}`);
@@ -187,8 +222,10 @@ class Page extends Frame {
 
   // The page and its frames, by their documents' URLs
   async framesNow() {
-    const urls = await this.evaluate(() => [location.href,
-      ...Array.from(document.querySelectorAll("iframe"), (f) => f.src)]);
+    const urls = await this.evaluate(() => [
+      location.href,
+      ...Array.from(document.querySelectorAll("iframe"), (f) => f.src),
+    ]);
     return urls.map((url, i) => {
       const frame = i === 0 ? this : new Frame(this, i - 1);
       frame.cachedUrl = url;
@@ -244,11 +281,21 @@ class Browser {
     const downloads = path.join(home, "downloads");
     fs.mkdirSync(downloads);
     fs.mkdirSync(path.join(home, ".config"));
-    fs.writeFileSync(path.join(home, ".config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+    fs.writeFileSync(
+      path.join(home, ".config/user-dirs.dirs"),
+      `XDG_DOWNLOAD_DIR="${downloads}"\n`,
+    );
     const stop = () => screen.process.kill("SIGKILL");
     process.on("exit", stop);
     const env = { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config") };
-    return new Browser(() => WebKitDriver.start(screen.display, env), extraArgs, home, downloads, stop, screen.display);
+    return new Browser(
+      () => WebKitDriver.start(screen.display, env),
+      extraArgs,
+      home,
+      downloads,
+      stop,
+      screen.display,
+    );
   }
 
   constructor(driver, browserArgs, home, downloads, stop, display) {
@@ -266,9 +313,13 @@ class Browser {
   // a window manager gives it to a window that opens: without it no page
   // of this X server has the focus (document.hasFocus() says false)
   async focusNewWindows() {
-    const xdotool = (...args) => run("xdotool", args, { env: { ...process.env, DISPLAY: this.display }, timeout: 20000 });
+    const xdotool = (...args) =>
+      run("xdotool", args, { env: { ...process.env, DISPLAY: this.display }, timeout: 20000 });
     const { stdout } = await xdotool("search", "--sync", "--onlyvisible", "--class", "MiniBrowser");
-    for (const window of stdout.trim().split("\n").filter((w) => !this.windows.has(w))) {
+    for (const window of stdout
+      .trim()
+      .split("\n")
+      .filter((w) => !this.windows.has(w))) {
       this.windows.add(window);
       await xdotool("windowfocus", "--sync", window);
     }
