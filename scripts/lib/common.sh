@@ -80,8 +80,12 @@ make_wine_prefix() { # PREFIX
   wineserver -w
   # Wine brings a prefix up to date with the first program it starts when wine
   # has changed since: here, then, not inside a game or a measurement. That
-  # program leaves wine's desktop without a display, so its server goes too
-  DISPLAY='' wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+  # program leaves wine's desktop without a display, so its server goes too.
+  # It also keeps wine's debugger from showing its crash dialog, which waits
+  # for a click no test gives: a crash then prints its backtrace and ends the
+  # program with the fault's code, a prompt failure rather than a hang
+  DISPLAY='' wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
   wineserver -w
 }
