@@ -157,10 +157,10 @@ test("the scale rule at device pixel ratios 1, 1.25, 1.5, 2 and 3", async (t) =>
   } of cases) {
     const what = `${width} x ${height} at ${dpr * 100} %`;
     if (noDevicePixelRatio(t, what, dpr)) continue;
-    // The page places the canvas before the game's files have come
+    // The rule is the game's own (the page asks the running game for it), so
+    // the canvas is judged once the game runs, however slow its start
     const game = await Game.open(shared.browser, shared.server.url, {
       viewport: { width, height, deviceScaleFactor: dpr },
-      waitForGame: false,
     });
     const box = await game.canvasBox();
     const rendering = await game.page.$eval("#canvas", (c) => getComputedStyle(c).imageRendering);
