@@ -121,13 +121,26 @@ async function stepFor(game, key, passes) {
 }
 
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,
-// then across onto it
+// then across onto it. A key let go late on a busy machine takes him further
+// than asked: each walk counts the passes the game saw, and a walk back mends
+// what went past by more than the door's reach. Tells whether he faces left
 async function walkOntoTheDoor(game) {
   const one = layouts[0];
-  const dy = one.door.y - one.prisoner.y,
-    dx = one.door.x - one.prisoner.x;
-  if (dy !== 0) await walk(game, dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
-  await walk(game, dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
+  const at = { ...one.prisoner };
+  let facingLeft = one.door.x < one.prisoner.x;
+  for (const [axis, less, more] of [
+    ["y", "ArrowUp", "ArrowDown"],
+    ["x", "ArrowLeft", "ArrowRight"],
+  ]) {
+    const reach = axis === "x" ? 12 : 3; // pixels
+    for (let tries = 0; tries < 4 && Math.abs(one.door[axis] - at[axis]) >= reach; ++tries) {
+      const d = one.door[axis] - at[axis];
+      const held = await walk(game, d > 0 ? more : less, Math.max(1, Math.floor(Math.abs(d) / 3)));
+      at[axis] += Math.sign(d) * 3 * held;
+      if (axis === "x") facingLeft = d < 0;
+    }
+  }
+  return facingLeft;
 }
 
 test("Play shows level 1 exactly as its layout puts it", async () => {
@@ -183,9 +196,8 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
 
 test("E at the door opens level 2 with one cop and scores a thousand", async () => {
   const game = await playing();
-  await walkOntoTheDoor(game);
+  const facingLeft = await walkOntoTheDoor(game);
   const one = layouts[0];
-  const facingLeft = one.door.x < one.prisoner.x;
   const atDoor = await game.screenshot();
   const prisoner = prisonerNear(atDoor, one.door, 15, facingLeft);
   assert.equal(prisoner.misses, 0, "the prisoner is not on the door");
