@@ -121,26 +121,20 @@ async function stepFor(game, key, passes) {
 }
 
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,
-// then across onto it. A key let go late on a busy machine takes him further
-// than asked: each walk counts the passes the game saw, and a walk back mends
-// what went past by more than the door's reach. Tells whether he faces left
+// then across onto it, each key held by the page for exactly the passes the
+// distance takes. Tells whether he faces left
 async function walkOntoTheDoor(game) {
   const one = layouts[0];
-  const at = { ...one.prisoner };
-  let facingLeft = one.door.x < one.prisoner.x;
-  for (const [axis, less, more] of [
-    ["y", "ArrowUp", "ArrowDown"],
-    ["x", "ArrowLeft", "ArrowRight"],
-  ]) {
-    const reach = axis === "x" ? 12 : 3; // pixels
-    for (let tries = 0; tries < 4 && Math.abs(one.door[axis] - at[axis]) >= reach; ++tries) {
-      const d = one.door[axis] - at[axis];
-      const held = await walk(game, d > 0 ? more : less, Math.max(1, Math.floor(Math.abs(d) / 3)));
-      at[axis] += Math.sign(d) * 3 * held;
-      if (axis === "x") facingLeft = d < 0;
-    }
+  const dy = one.door.y - one.prisoner.y,
+    dx = one.door.x - one.prisoner.x;
+  if (Math.abs(dy) >= 3) {
+    await game.holdExactly(dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
   }
-  return facingLeft;
+  if (Math.abs(dx) >= 3) {
+    await game.holdExactly(dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
+  }
+  await game.waitPasses(15);
+  return dx < 0;
 }
 
 test("Play shows level 1 exactly as its layout puts it", async () => {

@@ -348,6 +348,34 @@ class Game {
     return Math.max(1, keyup - keydown);
   }
 
+  // Holds an arrow or letter key (by its place, as KeyboardEvent.code names
+  // it) for exactly this many game passes: the page presses it between two
+  // passes and lets go of it as the pass after the last one begins, so no
+  // late driver on a busy machine lengthens the walk
+  async holdExactly(code, passes) {
+    await this.page.evaluate(
+      (code, n) =>
+        new Promise((resolve) => {
+          const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
+          const send = (type) =>
+            window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true }));
+          const counting = GLctx.clear;
+          const lastHeld = window.passes + n;
+          GLctx.clear = (bits) => {
+            if (window.passes >= lastHeld) {
+              GLctx.clear = counting;
+              send("keyup");
+              resolve();
+            }
+            counting(bits);
+          };
+          send("keydown");
+        }),
+      code,
+      passes,
+    );
+  }
+
   // Waits for this many display frames of the page
   async frames(n) {
     await this.page.evaluate(
