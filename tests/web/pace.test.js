@@ -8,7 +8,15 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, launch, serve, chromiumOnly, engine, Game } = require("./lib/browser");
+const {
+  sharedBrowser,
+  launch,
+  serve,
+  chromiumOnly,
+  engine,
+  Game,
+  countPasses,
+} = require("./lib/browser");
 const { Picture, countColour, RED, prisonerNear } = require("./lib/pictures");
 const { seedAt, knownLayout } = require("./lib/layout");
 
@@ -22,23 +30,6 @@ async function playing(browser, options = {}) {
   await game.click();
   await game.moveMouse(5, 5);
   return game;
-}
-
-// Where the game counts its passes and logs its display frames (Game.open's
-// frameLog): the page itself, or the game's frame on a portal's page
-async function countPasses(where) {
-  await where.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, {
-    timeout: 60000,
-  });
-  await where.evaluate(() => {
-    if (window.passes !== undefined) return;
-    window.passes = 0;
-    const clear = GLctx.clear.bind(GLctx);
-    GLctx.clear = (bits) => {
-      window.passes++;
-      clear(bits);
-    };
-  });
 }
 
 // The display frames of the next this many seconds, each [ms, passes] as the

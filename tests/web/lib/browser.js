@@ -236,6 +236,23 @@ async function launch(extraChromiumArgs = [], extraFirefoxPrefs = {}, extraWebKi
   );
 }
 
+// Waits until the game runs in a page or frame, and from then on counts its
+// passes in window.passes: each pass clears the picture once
+async function countPasses(where) {
+  await where.waitForFunction(() => typeof GLctx !== "undefined" && GLctx && Module.calledRun, {
+    timeout: 60000,
+  });
+  await where.evaluate(() => {
+    if (window.passes !== undefined) return;
+    window.passes = 0;
+    const clear = GLctx.clear.bind(GLctx);
+    GLctx.clear = (bits) => {
+      window.passes++;
+      clear(bits);
+    };
+  });
+}
+
 class Game {
   // options: start ("YYYY-MM-DD hh:mm:ss" UTC: Date.now stands still there),
   // viewport (puppeteer's: width, height, deviceScaleFactor, hasTouch,
@@ -294,19 +311,7 @@ class Game {
   // The game has opened its WebGL context and drawn some frames. From here on
   // window.passes counts the game's passes: each clears the canvas once
   async waitForGame() {
-    await this.page.waitForFunction(
-      () => typeof GLctx !== "undefined" && GLctx && Module.calledRun,
-      { timeout: 60000 },
-    );
-    await this.page.evaluate(() => {
-      if (window.passes !== undefined) return;
-      window.passes = 0;
-      const clear = GLctx.clear.bind(GLctx);
-      GLctx.clear = (bits) => {
-        window.passes++;
-        clear(bits);
-      };
-    });
+    await countPasses(this.page);
     await this.frames(3);
   }
 
@@ -560,6 +565,7 @@ function sharedBrowser() {
 }
 
 module.exports = {
+  countPasses,
   serve,
   launch,
   sharedBrowser,
