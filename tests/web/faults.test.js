@@ -93,8 +93,7 @@ test("Try again starts the game once its files come whole", async () => {
   try {
     await noticeShown(game);
     delete site.faults["cell-dash.wasm"];
-    await game.page.click("#again");
-    await game.waitForGame();
+    await game.startsAnew(() => game.page.click("#again"));
     assert.equal(await game.visible("#canvas"), true);
   } finally {
     await game.close();
@@ -112,8 +111,7 @@ test("a WebGL context lost during play stops the game with a notice, and Play ag
   const passes = await game.passes();
   await game.frames(10);
   assert.equal(await game.passes(), passes, "the game runs on unseen");
-  await game.page.click("#again");
-  await game.waitForGame();
+  await game.startsAnew(() => game.page.click("#again"));
   assert.equal(await game.visible("#canvas"), true);
   await game.close();
 });

@@ -207,8 +207,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
   assert.match(await game.text("#notice-text"), /ended/);
   assert.equal(await game.visible("#canvas"), false);
-  await game.page.click("#again");
-  await game.waitForGame();
+  await game.startsAnew(() => game.page.click("#again"));
   await game.moveMouse(100, 450);
   const shot = await game.screenshot();
   assert.equal(
@@ -240,10 +239,7 @@ test("a notice takes the keyboard for its button only from the game, and Enter t
     );
     assert.equal(active, focused, what);
     if (focused === "again") {
-      await game.page.evaluate(() => (window.samePage = true));
-      await game.page.keyboard.press("Enter");
-      await game.page.waitForFunction(() => window.samePage === undefined, { timeout: 20000 });
-      await game.waitForGame();
+      await game.startsAnew(() => game.page.keyboard.press("Enter"));
       assert.equal(await game.visible("#canvas"), true, `${what}: no game after Enter`);
     }
     await game.close();

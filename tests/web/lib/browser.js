@@ -177,6 +177,7 @@ async function serve(pageDir = defaultPageDir, options = {}) {
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  openServers.add(server);
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     // The same server by another name: another site to the browser
@@ -187,12 +188,20 @@ async function serve(pageDir = defaultPageDir, options = {}) {
       held.set(name, new Promise((resolve) => (release = resolve)));
       return release;
     },
-    close: () =>
-      new Promise((r) => {
-        server.closeAllConnections();
-        server.close(r);
-      }),
+    close: () => closeServer(server),
   };
+}
+
+// Servers not yet closed: a case that fails before it closes its own
+// leaves it listening, which would keep the test file's process from ending
+const openServers = new Set();
+
+function closeServer(server) {
+  openServers.delete(server);
+  return new Promise((r) => {
+    server.closeAllConnections();
+    server.close(r);
+  });
 }
 
 // The browser of this run's engine, with chromium's own switches, firefox's
@@ -313,6 +322,18 @@ class Game {
   async waitForGame() {
     await countPasses(this.page);
     await this.frames(3);
+  }
+
+  // Runs an action that starts the page anew (the notice's button, a
+  // reload) and waits for the new page's game. The old page may answer for a
+  // while after the action, its game still defined: WebKit's WebDriver
+  // answers a click once the page has handled it, and the reload it asked
+  // for replaces the page later, on a busy machine after a few commands
+  async startsAnew(action) {
+    await this.page.evaluate(() => (window.oldPage = true));
+    await action();
+    await this.page.waitForFunction(() => window.oldPage === undefined, { timeout: 60000 });
+    await this.waitForGame();
   }
 
   async passes() {
@@ -558,7 +579,7 @@ function sharedBrowser() {
   });
   test.after(async () => {
     await shared.browser?.close();
-    await shared.server?.close();
+    await Promise.all([...openServers].map(closeServer));
     require("./native").stopXServer();
   });
   return shared;

@@ -150,8 +150,14 @@ class WebKitDriver {
     const child = spawn(webkitDriverPath, [`--port=${port}`, "--host=127.0.0.1"], {
       env: { ...process.env, ...webkitEnv, ...env, DISPLAY: display },
       stdio: "ignore",
+      // A group of its own, its MiniBrowser and WebKit's processes in it, so
+      // that stopping it ends them all (see stop)
+      detached: true,
     });
+    // Nor does it keep the tests' process alive: that ends it (see the constructor)
+    child.unref();
     const base = `http://127.0.0.1:${port}`;
+    const driver = new WebKitDriver(base, child);
     const ready = until(
       () =>
         fetch(`${base}/status`).then(
@@ -170,13 +176,19 @@ class WebKitDriver {
       ]),
       25000,
       "WebKitWebDriver did not start",
-    );
-    return new WebKitDriver(base, child);
+    ).catch((e) => {
+      driver.killGroup();
+      throw e;
+    });
+    return driver;
   }
 
   constructor(base, child) {
     this.base = base;
     this.child = child;
+    // Nothing of it outlives the tests' process either
+    this.killGroup = this.killGroup.bind(this);
+    process.on("exit", this.killGroup);
   }
 
   // A session's MiniBrowser takes these of its own options (--enable-webgl=false and the like)
@@ -207,10 +219,22 @@ class WebKitDriver {
   }
 
   // Ends its session (and the MiniBrowser with it), then the driver
+  // and whatever of it is left. A MiniBrowser outlives its driver: one left
+  // behind by a session that was slow to end plays on, the game and all,
+  // taking the CPU from every later page of a busy machine
   async stop() {
     if (this.current)
       await bounded(this.current.end(), 10000, "WebKit's session did not end").catch(() => {});
-    this.child.kill("SIGKILL");
+    this.killGroup();
+  }
+
+  killGroup() {
+    process.off("exit", this.killGroup);
+    try {
+      process.kill(-this.child.pid, "SIGKILL");
+    } catch {
+      // Gone already
+    }
   }
 }
 

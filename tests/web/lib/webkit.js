@@ -198,16 +198,15 @@ class Page extends Frame {
 
   // The viewport back to its size, should the window's own parts have
   // taken some of it: MiniBrowser opens a downloads bar under the page at
-  // the first download
+  // the first download. The window's new size reaches the page later, on a
+  // busy machine well after WebDriver has answered: each resize waits for
+  // the page to see a size other than the one it had
   async keepViewport() {
     const { width, height } = this.viewport;
-    for (let attempt = 0; attempt < 3; ++attempt) {
-      const [outerW, outerH, innerW, innerH] = await this.session.execute(() => [
-        outerWidth,
-        outerHeight,
-        innerWidth,
-        innerHeight,
-      ]);
+    const sizes = () =>
+      this.session.execute(() => [outerWidth, outerHeight, innerWidth, innerHeight]);
+    let [outerW, outerH, innerW, innerH] = await sizes();
+    for (let resize = 0; resize < 3; ++resize) {
       if (innerW === width && innerH === height) return;
       await this.session.setWindowRect({
         x: 0,
@@ -215,9 +214,18 @@ class Page extends Frame {
         width: width + outerW - innerW,
         height: height + outerH - innerH,
       });
+      [outerW, outerH, innerW, innerH] = await until(
+        async () => {
+          const now = await sizes();
+          return (now[2] !== innerW || now[3] !== innerH) && now;
+        },
+        30000,
+        `the page kept its viewport of ${innerW} x ${innerH} after a resize for ${width} x ${height}`,
+        50,
+      );
     }
-    const got = await this.session.execute(() => [innerWidth, innerHeight]);
-    throw new Error(`a viewport of ${got} for ${width} x ${height}`);
+    if (innerW !== width || innerH !== height)
+      throw new Error(`a viewport of ${innerW} x ${innerH} for ${width} x ${height}`);
   }
 
   // The page and its frames, by their documents' URLs
