@@ -11,7 +11,5 @@ set(CELLDASH_WEB_BUILD "" CACHE PATH
   "Folder of the web build (scripts/web), whose page the browser tests play")
 set(CELLDASH_WINDOWS_BUILD "" CACHE PATH
   "Folder of the Windows build, whose zip the end-to-end tests also run under wine")
-option(CELLDASH_WEBKIT_TESTS
-  "Also run the browser tests in WebKitGTK (not yet load-proof: off in ./test)" OFF)
 option(CELLDASH_LINUX_SYSTEMS
   "Test the Linux tarball in fresh Debian systems (root, debootstrap, Xvfb)" OFF)
