@@ -114,14 +114,18 @@ function buildOfPage(event) {
 
 // ---------------------------------------------------------------- dropping old builds
 // A build's cache goes once no open page came from it and no page on its way
-// may still; this build's stays
+// may still; this build's stays. Clean-ups run side by side (after a page's
+// answer, at its first file, as a worker takes over), and a record listed
+// may be gone, another one's deletion, by the time it is read
 async function dropUnused() {
   const clients = await self.clients.matchAll({ includeUncontrolled: true, type: "all" });
   const open = new Set(clients.map((c) => c.id));
   const pages = await caches.open(pagesCache);
   const used = new Set([build]);
   for (const url of await pages.keys()) {
-    const { from, at, seen } = await (await pages.match(url)).json();
+    const kept = await pages.match(url);
+    if (!kept) continue;
+    const { from, at, seen } = await kept.json();
     if (
       open.has(new URL(url.url).searchParams.get("page")) ||
       (!seen && Date.now() - at < unseenPageMs)

@@ -113,6 +113,18 @@ async function reload(game) {
   await game.waitForGame();
 }
 
+// The builds kept and the worker's records of the pages, which keep their
+// builds: what a case that finds an old build kept has to say
+async function keptBuilds(game) {
+  return game.page.evaluate(async () => {
+    const pages = await caches.open("cell-dash-pages");
+    const records = await Promise.all(
+      (await pages.keys()).map(async (r) => `${r.url}: ${await (await pages.match(r)).text()}`),
+    );
+    return `${(await caches.keys()).join(", ")}; pages: ${records.join(", ")}; now ${Date.now()}`;
+  });
+}
+
 async function buildCaches(game) {
   return (await game.page.evaluate(() => caches.keys())).filter((n) =>
     n.startsWith("cell-dash-build-"),
@@ -262,11 +274,9 @@ test("a new build reaches the page whole once the site has it whole, never mixed
     // And once no page of it is open, the old build goes from the player's
     // machine, at the latest on the next visit
     await reload(game);
-    await until(
-      async () => (await buildCaches(game)).length === 1,
-      20000,
-      `the old build's cache stayed: ${await buildCaches(game)}`,
-    );
+    await until(async () => (await buildCaches(game)).length === 1, 20000, "").catch(async () => {
+      throw new Error(`the old build's cache stayed: ${await keptBuilds(game)}`);
+    });
     assert.notDeepEqual(await buildCaches(game), oldBuild);
   } finally {
     await game.close();

@@ -1,0 +1,95 @@
+// The offline worker's own rules, in node against caches of the test's own:
+// what no browser shows on demand, as two of its clean-ups side by side.
+// Once, not once per engine: these are the worker's rules, not the browser's.
+"use strict";
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+const test = require("node:test");
+const assert = require("node:assert/strict");
+
+const template = fs.readFileSync(path.join(__dirname, "../../web/service-worker.js"), "utf8");
+const scope = "https://game.example/";
+
+// The Cache Storage the worker sees: caches by name, each entries by URL.
+// gone names entries of the pages' cache that its keys() still lists, as
+// when another clean-up deleted them after this one listed them
+function cacheStorage(contents, gone = []) {
+  const stores = new Map(Object.entries(contents).map(([name, e]) => [name, new Map(e)]));
+  const open = (name) => {
+    if (!stores.has(name)) stores.set(name, new Map());
+    const entries = stores.get(name);
+    return {
+      keys: async () => [...entries.keys(), ...gone].map((url) => ({ url })),
+      match: async (request) => {
+        const body = entries.get(request.url || String(request));
+        return body === undefined ? undefined : new Response(body);
+      },
+      put: async (request, response) => entries.set(String(request), await response.text()),
+      delete: async (request) => entries.delete(request.url || String(request)),
+    };
+  };
+  return {
+    stores,
+    open: async (name) => open(name),
+    keys: async () => [...stores.keys()],
+    delete: async (name) => stores.delete(name),
+  };
+}
+
+// The worker on caches of these contents, with these pages open: its
+// event listeners by type
+function worker(caches, openPages = []) {
+  const listeners = {};
+  const self = {
+    location: { href: scope + "service-worker.js" },
+    addEventListener: (type, listener) => (listeners[type] = listener),
+    clients: { matchAll: async () => openPages.map((id) => ({ id })) },
+    skipWaiting: async () => {},
+  };
+  const source = template
+    .replace("@CELLDASH_WEB_BUILD@", "new")
+    .replace("@CELLDASH_WEB_FILES@", "index.html:0");
+  vm.runInNewContext(source, { self, caches, URL, Response, Date, fetch, crypto, Map, Set });
+  return listeners;
+}
+
+// The promise an event's waitUntil was given
+async function activated(listeners) {
+  let done;
+  listeners.activate({ waitUntil: (p) => (done = p) });
+  await done;
+}
+
+const record = (from) => JSON.stringify({ from, at: 0, seen: true });
+
+test("a clean-up drops the builds no open page came from, and keeps the one an open page did", async () => {
+  const cases = [
+    { open: [], kept: ["cell-dash-build-new", "cell-dash-pages"] },
+    { open: ["a"], kept: ["cell-dash-build-new", "cell-dash-build-old", "cell-dash-pages"] },
+  ];
+  for (const { open, kept } of cases) {
+    const caches = cacheStorage({
+      "cell-dash-build-old": [[scope + "index.html", "old"]],
+      "cell-dash-build-new": [[scope + "index.html", "new"]],
+      "cell-dash-pages": [[scope + "?page=a", record("old")]],
+    });
+    await activated(worker(caches, open));
+    assert.deepEqual([...caches.stores.keys()].sort(), kept, `pages open: ${open}`);
+  }
+});
+
+test("a record that another clean-up deleted meanwhile stops no clean-up", async () => {
+  // Listed, then gone before it is read: two clean-ups side by side, one
+  // each after a page's answer and its first file, on a busy machine
+  const caches = cacheStorage(
+    {
+      "cell-dash-build-old": [[scope + "index.html", "old"]],
+      "cell-dash-build-new": [[scope + "index.html", "new"]],
+      "cell-dash-pages": [[scope + "?page=b", record("old")]],
+    },
+    [scope + "?page=a"],
+  );
+  await activated(worker(caches));
+  assert.deepEqual([...caches.stores.keys()].sort(), ["cell-dash-build-new", "cell-dash-pages"]);
+});
