@@ -4,6 +4,7 @@
 // module that benches may use as well. Only classic WebDriver over HTTP.
 "use strict";
 const { spawn } = require("node:child_process");
+const fs = require("node:fs");
 const net = require("node:net");
 const { bounded, until } = require("./waiting");
 
@@ -40,6 +41,11 @@ function keyValue(name) {
 
 // WebDriver's name for a reference to an element in scripts' arguments and results
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+// How many pieces of the driver's error output a failure's message may quote
+const saidChunks = 20;
+// How often a session on its way looks whether its browser still runs
+const browserWatchMs = 100;
 
 async function freePort() {
   const server = net.createServer();
@@ -149,15 +155,19 @@ class WebKitDriver {
     const port = await freePort();
     const child = spawn(webkitDriverPath, [`--port=${port}`, "--host=127.0.0.1"], {
       env: { ...process.env, ...webkitEnv, ...env, DISPLAY: display },
-      stdio: "ignore",
+      // What the driver and its browser say goes into a failure's message
+      stdio: ["ignore", "ignore", "pipe"],
       // A group of its own, its MiniBrowser and WebKit's processes in it, so
       // that stopping it ends them all (see stop)
       detached: true,
     });
     // Nor does it keep the tests' process alive: that ends it (see the constructor)
     child.unref();
+    const said = [];
+    child.stderr.on("data", (d) => said.push(d) > saidChunks && said.shift());
+    child.stderr.unref();
     const base = `http://127.0.0.1:${port}`;
-    const driver = new WebKitDriver(base, child);
+    const driver = new WebKitDriver(base, child, said);
     const ready = until(
       () =>
         fetch(`${base}/status`).then(
@@ -183,39 +193,94 @@ class WebKitDriver {
     return driver;
   }
 
-  constructor(base, child) {
+  constructor(base, child, said) {
     this.base = base;
     this.child = child;
+    this.said = said;
     // Nothing of it outlives the tests' process either
     this.killGroup = this.killGroup.bind(this);
     process.on("exit", this.killGroup);
   }
 
+  // The processes the driver started, its browser among them: alive or
+  // ended and not yet reaped (state Z), by its threads' lists of children
+  browserProcesses() {
+    const tasks = `/proc/${this.child.pid}/task`;
+    try {
+      return fs.readdirSync(tasks).flatMap((task) =>
+        fs
+          .readFileSync(`${tasks}/${task}/children`, "utf8")
+          .split(" ")
+          .filter(Boolean)
+          .map((pid) => {
+            const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+            return { pid, ended: /\) [ZX]/.test(stat) };
+          }),
+      );
+    } catch {
+      return [];
+    }
+  }
+
+  // Rejects once the browser the driver started for a session has ended:
+  // WebKitWebDriver itself goes on waiting for a browser that is gone
+  browserEnded() {
+    let timer;
+    const ended = new Promise((_, reject) => {
+      let started = false;
+      timer = setInterval(() => {
+        const processes = this.browserProcesses();
+        started ||= processes.length > 0;
+        if (started && processes.every((p) => p.ended)) {
+          const error = new Error(`WebKit's browser ended before its session opened`);
+          error.browserEnded = true;
+          reject(error);
+        }
+      }, browserWatchMs);
+    });
+    return { ended, stop: () => clearInterval(timer) };
+  }
+
   // A session's MiniBrowser takes these of its own options (--enable-webgl=false and the like)
   async session(browserArgs = []) {
-    const response = await bounded(
-      fetch(`${this.base}/session`, {
-        method: "POST",
-        headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({
-          capabilities: {
-            alwaysMatch: {
-              browserName: "MiniBrowser",
-              "webkitgtk:browserOptions": {
-                binary: miniBrowserPath,
-                args: ["--automation", ...browserArgs],
-              },
+    const watch = this.browserEnded();
+    const opened = fetch(`${this.base}/session`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: {
+            browserName: "MiniBrowser",
+            "webkitgtk:browserOptions": {
+              binary: miniBrowserPath,
+              args: ["--automation", ...browserArgs],
             },
           },
-        }),
+        },
       }),
+    });
+    const response = await bounded(
+      Promise.race([opened, watch.ended]),
       60000,
       "WebKit opened no session",
-    );
+    )
+      .catch((e) => {
+        e.message += `; WebKit said: ${this.saying()}`;
+        throw e;
+      })
+      .finally(watch.stop);
     const { value } = await response.json();
-    if (!response.ok) throw new Error(`WebKit opened no session: ${value.error}: ${value.message}`);
+    if (!response.ok)
+      throw new Error(
+        `WebKit opened no session: ${value.error}: ${value.message}; WebKit said: ${this.saying()}`,
+      );
     this.current = new Session(this.base, value.sessionId);
     return this.current;
+  }
+
+  // The end of what the driver and its browser wrote to their error output
+  saying() {
+    return Buffer.concat(this.said).toString().trim().slice(-2000) || "nothing";
   }
 
   // Ends its session (and the MiniBrowser with it), then the driver

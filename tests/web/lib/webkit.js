@@ -256,6 +256,9 @@ class Page extends Frame {
   }
 }
 
+// How many times a page's browser may start: see Context.newPage
+const browserStarts = 2;
+
 // A context is one page here: each page a MiniBrowser of its own, and a
 // driver of its own, as WebKit's driver holds one session at a time
 class Context {
@@ -264,12 +267,22 @@ class Context {
     this.drivers = [];
   }
 
+  // A browser that ends before its session opens, before any page of the
+  // game, is started anew: once more, and the tests' output says so
   async newPage() {
-    const driver = await this.browser.driver();
-    this.drivers.push(driver);
-    const page = new Page(await driver.session(this.browser.browserArgs));
-    await this.browser.focusNewWindows();
-    return page;
+    for (let start = 1; ; ++start) {
+      const driver = await this.browser.driver();
+      this.drivers.push(driver);
+      try {
+        const page = new Page(await driver.session(this.browser.browserArgs));
+        await this.browser.focusNewWindows();
+        return page;
+      } catch (e) {
+        if (!e.browserEnded || start === browserStarts) throw e;
+        console.log(`# ${e.message}: started again`);
+        await driver.stop();
+      }
+    }
   }
 
   async close() {
