@@ -274,8 +274,13 @@ test("a new build reaches the page whole once the site has it whole, never mixed
     // And once no page of it is open, the old build goes from the player's
     // machine, at the latest on the next visit
     await reload(game);
-    await until(async () => (await buildCaches(game)).length === 1, 20000, "").catch(async () => {
-      throw new Error(`the old build's cache stayed: ${await keptBuilds(game)}`);
+    await until(
+      async () => (await buildCaches(game)).length === 1,
+      20000,
+      "the old build's cache stayed",
+    ).catch(async (e) => {
+      e.message += `: ${await keptBuilds(game)}`;
+      throw e;
     });
     assert.notDeepEqual(await buildCaches(game), oldBuild);
   } finally {
