@@ -80,6 +80,8 @@ long hugePageAdvisedHeapKiB() {
 TEST(HeapSettings, StartUpMemoryLiesInOneGrowthAdvisedForHugePages) {
     if (!glibcHeap)
         GTEST_SKIP() << "the settings are glibc's heap's";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this kernel has no transparent huge pages to advise";
     settleHeap();
     // The window's memory and every texture's copy: some 32 MiB
     constexpr long startUpKiB = 40 * 1024;
