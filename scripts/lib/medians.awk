@@ -34,7 +34,10 @@ function roundratios(a, b, key, n, q,   r, m, x, y) { m = 0
 function quantile(a, n, p,   h, i) { h = (n - 1) * p + 1; i = int(h)
   return i >= n ? a[n] : a[i] + (h - i) * (a[i + 1] - a[i]) }
 # The bounds of a 95 % interval of the median of the N sorted values of A: the
-# order statistics n/2 -+ 0.98 sqrt(n) (the normal approximation of the binomial)
-function medianlow(a, n,   j) { j = int(n / 2 - 0.98 * sqrt(n)); return a[j < 1 ? 1 : j] }
-function medianhigh(a, n,   k) { k = n / 2 + 1 + 0.98 * sqrt(n); k = k == int(k) ? k : int(k) + 1
-  return a[k > n ? n : k] }
+# values of rank j and n + 1 - j, for the largest j whose binomial tail (of n
+# coin tosses, fewer than j heads) holds at most 2.5 %
+function medianrank(n,   j, p, tail) { p = 0.5 ^ n; tail = p; j = 0
+  while (tail <= 0.025) { j++; p = p * (n - j + 1) / j; tail += p }
+  return j < 1 ? 1 : j }
+function medianlow(a, n) { return a[medianrank(n)] }
+function medianhigh(a, n) { return a[n + 1 - medianrank(n)] }
