@@ -32,9 +32,9 @@ constexpr std::size_t growthSlack = 64 * 1024; // bytes
 constexpr int usualTopPad = 128 * 1024; // bytes
 
 // Huge pages where the system gives them on request (transparent huge pages in
-// "madvise" mode, as many distributions set it; in "always" mode the heap has
-// them anyway): each fault brings 2 MiB instead of 4 KiB, and start-up takes
-// some 9000 faults fewer. Only advice: where there are none, nothing changes
+// "madvise" mode; in "always" mode the one growth gets them unasked): each
+// fault brings 2 MiB instead of 4 KiB, and start-up takes some 9000 faults
+// fewer. Only advice: where there are none, nothing changes
 void askHugePages(std::uintptr_t from, std::uintptr_t to) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     from = (from + page - 1) / page * page;
