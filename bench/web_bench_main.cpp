@@ -16,11 +16,13 @@ bool staged = false;
 FrameSchedule schedule{framesPerSecond};
 
 void frame() {
-    if (!schedule.passDue(displayFrameTime()))
-        return;
-    framePass();
-    if (staged)
-        sendBackNearCops();
+    // As the game's entry: up to two passes on a slow display
+    const int passes = schedule.passesDue(displayFrameTime());
+    for (int pass = 0; pass < passes; ++pass) {
+        framePass();
+        if (staged)
+            sendBackNearCops();
+    }
 }
 
 } // namespace

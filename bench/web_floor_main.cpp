@@ -17,7 +17,9 @@ FrameSchedule schedule{framesPerSecond};
 FloorScene* scene = nullptr;
 
 void frame() {
-    if (schedule.passDue(displayFrameTime()))
+    // As the game's entry: up to two passes on a slow display
+    const int passes = schedule.passesDue(displayFrameTime());
+    for (int pass = 0; pass < passes; ++pass)
         scene->frame();
 }
 
