@@ -5,6 +5,7 @@
 #include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/page_files.h"
 #include "app/start_up.h"
 #include "stage_world.h"
 
@@ -34,6 +35,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
 
 int main() {
     logToBrowserConsole();
+    readFilesThroughThePage();
     if (!startUp())
         return 1;
     emscripten_set_main_loop(frame, 0, false);
