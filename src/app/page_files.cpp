@@ -6,15 +6,23 @@
 namespace {
 
 // A copy of the whole file in the game's memory, for raylib to free, and its
-// size; null for a file the page does not hold as a plain file in memory
+// size; null for a file the page does not hold as a plain file in memory.
+// The file system's path walk, a good part of the cost, is made once a name:
+// the node found stays the file's for as long as its folder holds it
 EM_JS(unsigned char*, pageFileCopy, (const char* path, int* size), {
-    var node;
+    var name = UTF8ToString(path);
+    var known = Module.pageFileNodes || (Module.pageFileNodes = new Map());
+    var node = known.get(name);
     try {
-        node = FS.lookupPath(UTF8ToString(path), { follow: true }).node;
+        if (!node || FS.lookupNode(node.parent, node.name) != node) {
+            node = FS.lookupPath(name, {follow : true}).node;
+            known.set(name, node);
+        }
     } catch (e) {
+        known.delete(name);
         return 0;
     }
-    if (!FS.isFile(node.mode) || !node.contents || node.usedBytes === undefined)
+    if (!FS.isFile(node.mode) || !node.contents || node.usedBytes == undefined)
         return 0;
     var length = node.usedBytes;
     var copy = _malloc(Math.max(length, 1));
