@@ -18,6 +18,7 @@
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
 #include "app/held_releases.h"
+#include "app/page_files.h"
 #include "app/picture_scale.h"
 #include "app/start_up.h"
 
@@ -140,6 +141,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int replaySchedule(double nowMs) {
 
 int main() {
     logToBrowserConsole();
+    readFilesThroughThePage();
     if (!startUp()) {
         emscripten_run_script("Module.gameFailed()");
         return 1;
