@@ -12,6 +12,7 @@ const path = require("node:path");
 const { buildDir } = require("../tests/web/lib/builds");
 const { startXvfb } = require("../tests/web/lib/native");
 const plain = require("./web_plain");
+const { writeFirefoxProfile } = require("./firefox_profile");
 
 const cpus = process.env.BENCH_CPUS;
 const fewest = Number(process.env.BENCH_ROUNDS || 15);
@@ -20,19 +21,6 @@ const most = Number(process.env.BENCH_MAX_ROUNDS || 45);
 const wideSpread = 0.1;
 const engines = (process.env.BENCH_ENGINES || "chromium,firefox").split(",");
 const goals = { chromium: 1.3, firefox: 1.45 };
-// firefox's own first-run pages and updates stay away, as in bench/web
-const firefoxPrefs = {
-  "browser.aboutwelcome.enabled": false,
-  "browser.startup.homepage_override.mstone": "ignore",
-  "datareporting.policy.dataSubmissionEnabled": false,
-  "browser.shell.checkDefaultBrowser": false,
-  "app.update.disabledForTesting": true,
-  "browser.safebrowsing.update.enabled": false,
-  "network.captive-portal-service.enabled": false,
-  "network.connectivity-service.enabled": false,
-  "extensions.update.enabled": false,
-  "browser.sessionstore.resume_from_crash": false,
-};
 const headlessOmnibox = "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup";
 
 // floor and game first, then NAME=FOLDER pairs, e.g. builds of the game made
@@ -96,12 +84,7 @@ async function walkers(collect, work) {
       });
     } else if (engine === "firefox") {
       const dir = profile("firefox");
-      fs.writeFileSync(
-        path.join(dir, "user.js"),
-        Object.entries(firefoxPrefs)
-          .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`)
-          .join("\n"),
-      );
+      writeFirefoxProfile(dir);
       list.push({
         engine,
         name: "firefox-esr headful on Xvfb",

@@ -63,6 +63,7 @@ const { serve } = chromiumLib;
 const puppeteer = require(require.resolve("puppeteer-core", { paths: [path.dirname(library)] }));
 const { startXvfb } = require("../tests/web/lib/native");
 const plain = require("./web_plain");
+const { writeFirefoxProfile } = require("./firefox_profile");
 // The first game frame after navigation against the floor's, in the browsers
 // nothing drives, as players' are: at most so many times as late
 const goals = [
@@ -317,26 +318,7 @@ async function walkers() {
     webkitScreen = await screen();
   // firefox's own first-run pages and updates stay away, as in the tests
   const firefoxProfile = profile("firefox");
-  const prefs = {
-    "browser.aboutwelcome.enabled": false,
-    "browser.startup.homepage_override.mstone": "ignore",
-    "datareporting.policy.dataSubmissionEnabled": false,
-    "toolkit.telemetry.reportingpolicy.firstRun": false,
-    "browser.shell.checkDefaultBrowser": false,
-    "app.update.disabledForTesting": true,
-    "browser.safebrowsing.update.enabled": false,
-    "network.captive-portal-service.enabled": false,
-    "network.connectivity-service.enabled": false,
-    "extensions.update.enabled": false,
-    "browser.tabs.warnOnClose": false,
-    "browser.sessionstore.resume_from_crash": false,
-  };
-  fs.writeFileSync(
-    path.join(firefoxProfile, "user.js"),
-    Object.entries(prefs)
-      .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});`)
-      .join("\n"),
-  );
+  writeFirefoxProfile(firefoxProfile);
   const miniBrowser =
     process.env.CELLDASH_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
   const withScreen = (w, x) => ({

@@ -5,6 +5,7 @@
 #include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/page_files.h"
 #include "app/start_up.h"
 #include "stage_world.h"
 
@@ -16,11 +17,13 @@ bool staged = false;
 FrameSchedule schedule{framesPerSecond};
 
 void frame() {
-    if (!schedule.passDue(displayFrameTime()))
-        return;
-    framePass();
-    if (staged)
-        sendBackNearCops();
+    // As the game's entry: up to two passes on a slow display
+    const int passes = schedule.passesDue(displayFrameTime());
+    for (int pass = 0; pass < passes; ++pass) {
+        framePass();
+        if (staged)
+            sendBackNearCops();
+    }
 }
 
 } // namespace
@@ -32,6 +35,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
 
 int main() {
     logToBrowserConsole();
+    readFilesThroughThePage();
     if (!startUp())
         return 1;
     emscripten_set_main_loop(frame, 0, false);

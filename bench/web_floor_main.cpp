@@ -5,6 +5,7 @@
 #include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
+#include "app/page_files.h"
 #include "app/start_up.h"
 #include "floor_scene.h"
 
@@ -17,15 +18,19 @@ FrameSchedule schedule{framesPerSecond};
 FloorScene* scene = nullptr;
 
 void frame() {
-    if (schedule.passDue(displayFrameTime()))
+    // As the game's entry: up to two passes on a slow display
+    const int passes = schedule.passesDue(displayFrameTime());
+    for (int pass = 0; pass < passes; ++pass)
         scene->frame();
 }
 
 } // namespace
 
 int main() {
-    // The game's own way of logging, which the game pays too
+    // The game's own way of logging and of reading its files, which the game
+    // pays too
     logToBrowserConsole();
+    readFilesThroughThePage();
     InitWindow(960, 540, "same-picture floor");
     // Lives as long as the page: the browser runs the frame loop after main returns
     scene = new FloorScene(1, 0, false);

@@ -20,6 +20,10 @@ const marksScript = `<script>
 (() => {
   const query = new URLSearchParams(location.search);
   const marks = {};
+  // Every load a first visit, as the floor's (which has no worker) always is:
+  // a game page that kept its worker would start from the worker's copy, and
+  // the worker's own work would fall into the loads after it
+  if (navigator.serviceWorker) navigator.serviceWorker.register = () => new Promise(() => {});
   const mark = (name) => () => { marks[name] = performance.now(); };
   function report() {
     mark("firstFrame")();

@@ -3,20 +3,28 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/app/main_web.cpp src/app/console_log.cpp src/app/gamepad_edge.cpp
-  src/app/gamepad_read_web.cpp)
+add_executable(cell-dash-web src/app/main_web.cpp src/app/console_log.cpp src/app/page_files.cpp
+  src/app/gamepad_edge.cpp src/app/gamepad_read_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CELLDASH_PAGE_DIR})
 # The 14 pictures go into cell-dash.data, unpacked at resources/ before main
-# runs, so the game's relative paths hold as on the desktop
-file(GLOB CELLDASH_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.png)
-target_link_options(cell-dash-web PRIVATE
+# runs, so the game's relative paths hold as on the desktop.
+# Browsers first run WebAssembly from quickly made code and make fast code
+# for a function once it has run a while; a call under way keeps its code.
+# By default the optimizer folds every function with a single caller into
+# it, which left the picture decoder a few functions of thousands of
+# instructions whose fast code came after most of the start-up's decodes:
+# only small ones are folded (docs/performance.md has the figures)
+set(CELLDASH_WEB_LINK_OPTIONS
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
+file(GLOB CELLDASH_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.png)
+target_link_options(cell-dash-web PRIVATE ${CELLDASH_WEB_LINK_OPTIONS})
 set_property(TARGET cell-dash-web APPEND PROPERTY LINK_DEPENDS ${CELLDASH_PICTURES})
 # The same sources give the same cell-dash.js
 add_custom_command(TARGET cell-dash-web POST_BUILD
@@ -70,19 +78,20 @@ if(CELLDASH_BENCH)
   function(celldash_web_page target folder)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME cell-dash SUFFIX .js
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
-    target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-      "--preload-file=${PROJECT_SOURCE_DIR}/resources@resources")
+    target_link_options(${target} PRIVATE ${CELLDASH_WEB_LINK_OPTIONS})
     celldash_copy_page(${CMAKE_BINARY_DIR}/${folder})
   endfunction()
 
-  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp src/app/console_log.cpp)
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp src/app/console_log.cpp
+    src/app/page_files.cpp)
   target_include_directories(cell-dash-web-bench PRIVATE bench)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
 
   # The floor: the level-1 picture with each image loaded once, on the same
   # web raylib and the same pace
-  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp src/app/console_log.cpp)
+  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp src/app/console_log.cpp
+    src/app/page_files.cpp)
   target_include_directories(cell-dash-web-floor PRIVATE bench)
   target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-floor bench-floor)

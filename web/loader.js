@@ -148,11 +148,19 @@
   const sizes = new Array(files.length).fill(0);
   function showProgress() {
     const total = sizes.reduce((a, b) => a + b, 0);
+    // A compressed file's size is the compressed one: no file counts past it
+    const arrived = loaded.reduce((sum, bytes, i) => sum + Math.min(bytes, sizes[i]), 0);
     // Full only once the game runs: the last bit is the game starting
-    if (sizes.every((s) => s > 0))
-      progress.value = (0.95 * loaded.reduce((a, b) => a + b, 0)) / total;
+    if (sizes.every((s) => s > 0)) progress.value = (0.95 * arrived) / total;
   }
   class FileFault extends Error {}
+  // The bytes of a file that came over the connection, before any
+  // decompression, as the browser counts them once the file is in; 0 where
+  // it has not counted them
+  function bytesReceived(file) {
+    const entries = performance.getEntriesByName(new URL(file, location.href).href, "resource");
+    return entries.length > 0 ? entries[entries.length - 1].encodedBodySize : 0;
+  }
   async function download(i) {
     const response = await fetch(files[i]).catch(() => {
       throw new FileFault("The game's files could not be loaded (" + files[i] + ": no connection)");
@@ -163,6 +171,11 @@
       );
     const announced = Number(response.headers.get("Content-Length"));
     sizes[i] = announced || 1;
+    // A server that compresses the file (gzip, br) announces the compressed
+    // length, and the body comes decompressed: only the bytes of a file sent
+    // as it is are its length; a compressed one's are the browser's count
+    const encoding = response.headers.get("Content-Encoding");
+    const asSent = !encoding || encoding.trim().toLowerCase() === "identity";
     const reader = response.body.getReader();
     const parts = [];
     try {
@@ -177,7 +190,8 @@
       throw new FileFault(brokenFiles + " (" + files[i] + ": the connection broke off)");
     }
     // A connection that closes early can end the body without an error
-    if (announced && loaded[i] !== announced)
+    const received = asSent ? loaded[i] : bytesReceived(files[i]);
+    if (announced && received && received !== announced)
       throw new FileFault(brokenFiles + " (" + files[i] + ": cut short)");
     return new Blob(parts).arrayBuffer();
   }

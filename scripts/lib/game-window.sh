@@ -62,10 +62,10 @@ press() { # key
   on_x xdotool keyup "$1"
 }
 
-# The window shows while the game still loads its pictures, and a press and
-# release that both come between two of its passes are lost (a busy machine's
-# passes come late): F12 again until a screenshot is there, for as long as the
-# game takes to show one, within a limit that only a hung game reaches
+# The window shows while the game still loads its pictures, and a busy
+# machine's passes come late: F12 again until a screenshot is there, for as
+# long as the game takes to show one, within a limit that only a hung game
+# reaches
 title_screenshot() { # pid window folder
   local pid="$1" window="$2" shot="$3/screenshot000.png" limit=$((SECONDS + 120))
   on_x xdotool mousemove --window "$window" 100 450

@@ -1,6 +1,17 @@
 #include "app/held_releases.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <cstddef>
+
+bool HeldReleases::letThrough(int code, int action) {
+    if (action == GLFW_PRESS)
+        pressed(code);
+    else if (action == GLFW_RELEASE)
+        return !holdBack(code);
+    return true;
+}
 
 void HeldReleases::pressed(int code) {
     // Pressed again before the pass: the held release is void, the key is down

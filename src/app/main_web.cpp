@@ -18,6 +18,7 @@
 #include "app/frame_schedule.h"
 #include "app/gamepad_edge.h"
 #include "app/held_releases.h"
+#include "app/page_files.h"
 #include "app/picture_scale.h"
 #include "app/start_up.h"
 
@@ -43,19 +44,13 @@ HeldReleases heldKeys;
 HeldReleases heldButtons;
 
 void keyArrived(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    if (action == GLFW_PRESS)
-        heldKeys.pressed(key);
-    else if (action == GLFW_RELEASE && heldKeys.holdBack(key))
-        return;
-    raylibKey(window, key, scancode, action, mods);
+    if (heldKeys.letThrough(key, action))
+        raylibKey(window, key, scancode, action, mods);
 }
 
 void buttonArrived(GLFWwindow* window, int button, int action, int mods) {
-    if (action == GLFW_PRESS)
-        heldButtons.pressed(button);
-    else if (action == GLFW_RELEASE && heldButtons.holdBack(button))
-        return;
-    raylibButton(window, button, action, mods);
+    if (heldButtons.letThrough(button, action))
+        raylibButton(window, button, action, mods);
 }
 
 // The browser places the pointer between pixels when the canvas is scaled; the
@@ -146,6 +141,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int replaySchedule(double nowMs) {
 
 int main() {
     logToBrowserConsole();
+    readFilesThroughThePage();
     if (!startUp()) {
         emscripten_run_script("Module.gameFailed()");
         return 1;

@@ -1,5 +1,6 @@
 #include "app/scaled_window.h"
 
+#include "app/held_releases.h"
 #include "app/picture_scale.h"
 #include "sprite/sprite.h"
 
@@ -41,6 +42,13 @@ void keep(int key, bool down) {
         keptDown[static_cast<std::size_t>(key)] = down;
 }
 GLFWcursorposfun raylibPointer = nullptr;
+GLFWmousebuttonfun raylibButton = nullptr;
+// A tap whose press and release are read together, between two passes (a
+// touchpad's tap, a quick key), waits for a pass to see it down
+HeldReleases heldKeys;
+HeldReleases heldButtons;
+// A pass has been drawn since raylib last read its input
+bool passOver = false;
 
 // ---------------------------------------------------------------- input, in front of raylib's
 bool isFullscreenKey(int key, int mods) {
@@ -48,8 +56,29 @@ bool isFullscreenKey(int key, int mods) {
            ((key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) && (mods & GLFW_MOD_ALT) != 0);
 }
 
+void releaseKey(int key) {
+    raylibKey(window, key, 0, GLFW_RELEASE, 0);
+}
+
+void releaseButton(int button) {
+    raylibButton(window, button, GLFW_RELEASE, 0);
+}
+
+// raylib keeps the pass's input as the previous pass's before it reads the
+// events that came since (in EndDrawing): the releases held for that pass go
+// to raylib after that, with the first event read or once all are read, so
+// that the next pass sees them as releases
+void releasesAfterPass() {
+    if (!passOver)
+        return;
+    passOver = false;
+    heldKeys.passRan(releaseKey);
+    heldButtons.passRan(releaseButton);
+}
+
 // raylib would save the window's own pixels at every F12: the press stays here
 void keyArrived(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    releasesAfterPass();
     if (action == GLFW_RELEASE)
         keep(key, false);
     if (action == GLFW_PRESS && isFullscreenKey(key, mods)) {
@@ -62,7 +91,14 @@ void keyArrived(GLFWwindow* w, int key, int scancode, int action, int mods) {
         keep(key, true);
         return;
     }
-    raylibKey(w, key, scancode, action, mods);
+    if (heldKeys.letThrough(key, action))
+        raylibKey(w, key, scancode, action, mods);
+}
+
+void buttonArrived(GLFWwindow* w, int button, int action, int mods) {
+    releasesAfterPass();
+    if (heldButtons.letThrough(button, action))
+        raylibButton(w, button, action, mods);
 }
 
 void pointerMoved(GLFWwindow*, double x, double y) {
@@ -178,6 +214,7 @@ void showAtScale() {
     window = glfwGetCurrentContext();
     raylibKey = glfwSetKeyCallback(window, keyArrived);
     raylibPointer = glfwSetCursorPosCallback(window, pointerMoved);
+    raylibButton = glfwSetMouseButtonCallback(window, buttonArrived);
     glfwSetWindowContentScaleCallback(window, scaleChanged);
     sizeForScale(true);
 }
@@ -228,7 +265,9 @@ void scaledFramePass(void (*draw)()) {
         rlEnableBackfaceCulling();
         showPicture();
     }
+    passOver = true;
     EndDrawing();
+    releasesAfterPass();
     // The picture shown when F12 was pressed, as raylib's own screenshot took it
     if (screenshotAsked)
         saveScreenshot(straight);

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/heap_settings.h"
 #include "app/menus.h"
 #include "app/world.h"
 #include "rules/game_screen.h"
@@ -7,21 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // The title is the game's entry name, kept as it is; the build takes it from
 // window_title.txt beside this file, where the tests and scripts read it too
 constexpr const char* windowTitle = CELLDASH_WINDOW_TITLE;
 constexpr float heartSpacing = 43.0f; // pixels; also the heart's size
-// The software renderer frees and takes back megabytes in every frame with many
-// cops on screen; keeping up to this much freed memory in the heap, instead of
-// giving it back to the system at once, spares some 2000 page faults a frame
-// (a setting of glibc's heap, kept to the targets whose C library is glibc)
-[[maybe_unused]] constexpr int keptFreeHeap = 64 * 1024 * 1024; // bytes
 
 unsigned lastSeed = 0;
 
@@ -54,9 +46,7 @@ void buildWorld() {
 }
 
 bool startUp() {
-#ifdef M_TRIM_THRESHOLD
-    mallopt(M_TRIM_THRESHOLD, keptFreeHeap);
-#endif
+    settleHeap();
     seedRandWithTheTime();
     InitWindow(windowWidth, windowHeight, windowTitle);
     // Textures need the window's graphics context: without it there is no game

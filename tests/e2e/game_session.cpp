@@ -3,6 +3,7 @@
 #include "build_under_test.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -327,6 +328,44 @@ int GameSession::holdFor(const std::vector<std::string>& downAction,
     const std::vector<Pass>& all = passes();
     return static_cast<int>(std::count_if(all.begin() + first.number, all.begin() + released.number,
                                           [&](const Pass& p) { return down(p); }));
+}
+
+int GameSession::betweenTwoPasses(const std::vector<std::string>& action, const std::string& what,
+                                  const std::function<bool(const Pass&)>& down) {
+    requireRunning(("sending " + what + " between two passes").c_str());
+    long from = static_cast<long>(passes().size());
+    // Stopped, the game reads nothing: both halves wait in its X connection and
+    // come in the same read of its input, whenever it stopped. xdotool ends
+    // after a round trip to the server, which has then handled them both
+    struct Stopped {
+        pid_t group;
+        explicit Stopped(pid_t g) : group(g) { ::killpg(group, SIGSTOP); }
+        ~Stopped() { ::killpg(group, SIGCONT); }
+    };
+    {
+        Stopped stopped(game_.pid());
+        xdotool(action);
+    }
+    // A pass or two for each half: the game reads input once a pass
+    constexpr long kFewPasses = 10;
+    Pass seen = awaitPass(
+        from, [&](const Pass& p) { return down(p); }, what + " down", kFewPasses);
+    Pass released = awaitPass(
+        seen.number, [&](const Pass& p) { return !down(p); }, what + " up", kFewPasses);
+    return static_cast<int>(released.number - seen.number);
+}
+
+int GameSession::quickClick(int button) {
+    auto b = std::to_string(button);
+    int code = raylibButton(button);
+    return betweenTwoPasses({"mousedown", b, "mouseup", b}, "a quick click of mouse button " + b,
+                            [code](const Pass& p) { return p.buttonDown(code); });
+}
+
+int GameSession::quickTap(const std::string& key) {
+    int code = raylibKey(key);
+    return betweenTwoPasses({"keydown", key, "keyup", key}, "a quick tap of " + key,
+                            [code](const Pass& p) { return p.keyDown(code); });
 }
 
 void GameSession::moveMouse(int x, int y) {

@@ -120,6 +120,12 @@ class GameSession {
     int hold(const std::string& key, int passes);
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
+    // A click or a key's tap whose press and release both come between the
+    // same two passes, as a touchpad's tap may: both are sent while the game
+    // stands stopped. Says in how many passes the game saw it down, a pass at
+    // least, once the game has seen it up again
+    int quickClick(int button = 1);
+    int quickTap(const std::string& key);
     // A key held for as many passes as the time gives at 60 a second
     void tap(const std::string& key, Millis hold = 60ms);
     // A key held for 60 ms on the wall clock, seen or not: for a game that ends
@@ -158,6 +164,10 @@ class GameSession {
     int holdFor(const std::vector<std::string>& downAction,
                 const std::vector<std::string>& upAction, const std::string& what,
                 const std::function<bool(const Pass&)>& down, int passes);
+
+    // Sends both halves of an action in one go while the game stands stopped
+    int betweenTwoPasses(const std::vector<std::string>& action, const std::string& what,
+                         const std::function<bool(const Pass&)>& down);
 
     GameOptions options_;
     std::filesystem::path root_;    // temporary folder of this session

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -42,20 +41,24 @@ class Gamepad : public ::testing::Test {
     }
 
     // Holds the pad for exactly this many passes and waits, in passes the
-    // game tells, until it rests again; then lets the prisoner come to a stand
+    // game tells, until it rests again; then lets the prisoner come to a stand.
+    // The pad writes its done file before the pass that sees it rest begins,
+    // so each pass the game logs is the moment to look for it
     void hold(const std::string& pad, int passes) {
         ++serial;
         const auto script = game->workDir() / "pad.txt";
         std::ofstream(script.string() + ".new", std::ios::trunc)
             << serial << ' ' << passes << ' ' << pad << '\n';
         std::filesystem::rename(script.string() + ".new", script);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (long done = 0; done != serial;) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-                << "the game never let go of: " << pad;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::ifstream(script.string() + ".done") >> done;
-        }
+        long from = static_cast<long>(game->passes().size());
+        game->awaitPass(
+            from,
+            [&](const Pass&) {
+                long done = 0;
+                std::ifstream(script.string() + ".done") >> done;
+                return done == serial;
+            },
+            "the pad letting go of " + pad);
         game->settle(std::chrono::milliseconds(250));
     }
 

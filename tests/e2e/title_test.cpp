@@ -88,5 +88,20 @@ TEST(TitleScreen, AClickAboveTheHoverBoxDoesNothingWhileOneInsideStartsTheGame) 
     EXPECT_EQ(game.close().code, 0);
 }
 
+// A touchpad's tap, or a quick key, may press and release between two passes:
+// the game still sees it down for one pass, and a tap on Play starts the game
+TEST(TitleScreen, ATapWhosePressAndReleaseComeBetweenTwoPassesCountsForOnePass) {
+    GameSession game;
+    game.start();
+    EXPECT_EQ(game.quickTap("e"), 1);
+    game.moveMouse(480, 300);
+    game.settle();
+    EXPECT_EQ(game.quickClick(), 1);
+    game.settle();
+    Screenshot started = game.screenshot();
+    EXPECT_LT(countColour(started, kRed, {290, 40, 300, 150}), 50);
+    EXPECT_EQ(game.close().code, 0);
+}
+
 } // namespace
 } // namespace e2e

@@ -12,6 +12,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The servers' display numbers, where each case's search starts and how far
+// it goes, and above them the numbers given out as having no server: a case
+// side by side that starts its server must never take one of those
+constexpr int kFirstServer = 100, kServerStarts = 400, kServerTries = 300;
+constexpr int kFirstUnused = kFirstServer + kServerStarts + kServerTries;
+constexpr int kUnusedStarts = 200;
+
 bool displayTaken(int n) {
     return fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
            fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
@@ -22,8 +29,8 @@ bool displayTaken(int n) {
 void XServer::start(const fs::path& logFile, Millis timeout, const std::string& screen) {
     auto deadline = Clock::now() + timeout;
     // Start from a number of our own, so that parallel runs rarely meet
-    int first = 100 + static_cast<int>(::getpid() % 400);
-    for (int n = first; n < first + 300; ++n) {
+    int first = kFirstServer + static_cast<int>(::getpid() % kServerStarts);
+    for (int n = first; n < first + kServerTries; ++n) {
         if (displayTaken(n)) {
             continue;
         }
@@ -69,7 +76,7 @@ void XServer::stop() {
 }
 
 int unusedDisplayNumber() {
-    for (int n = 700 + static_cast<int>(::getpid() % 200);; ++n) {
+    for (int n = kFirstUnused + static_cast<int>(::getpid() % kUnusedStarts);; ++n) {
         if (!displayTaken(n)) {
             return n;
         }

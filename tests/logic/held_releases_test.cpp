@@ -1,5 +1,7 @@
 #include "app/held_releases.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,22 +19,23 @@ void release(int code) {
     deliver(code, false);
 }
 
-// Events between passes: "A" press, "a" release, "B", "b", "|" a pass
+// Events between passes: "A" press, "a" release, "R" A's repeat, "B", "b",
+// "|" a pass; each goes on as GLFW's action when the held releases let it
 std::string run(const std::string& events) {
     HeldReleases held;
     isDownA = isDownB = false;
     std::string seen;
     for (char e : events) {
-        const int code = e == 'A' || e == 'a' ? 65 : 66;
+        const int code = e == 'B' || e == 'b' ? 66 : 65;
+        const int action = e == 'R'               ? GLFW_REPEAT
+                           : e == 'A' || e == 'B' ? GLFW_PRESS
+                                                  : GLFW_RELEASE;
         if (e == '|') {
             seen += isDownA ? (isDownB ? "AB" : "A") : (isDownB ? "B" : "-");
             seen += ' ';
             held.passRan(release);
-        } else if (e == 'A' || e == 'B') {
-            held.pressed(code);
-            deliver(code, true);
-        } else if (!held.holdBack(code)) {
-            deliver(code, false);
+        } else if (held.letThrough(code, action) && action != GLFW_REPEAT) {
+            deliver(code, action == GLFW_PRESS);
         }
     }
     return seen;
@@ -50,6 +53,8 @@ TEST(HeldReleasesTest, EveryPressIsSeenByOnePassAndReleasesOtherwiseGoThrough) {
         {"AaBb||", "AB - "},   // two taps in one gap
         {"A|aA|a|", "A A - "}, // released and pressed again in one gap, after a pass
         {"a|", "- "},          // a release of a key held from before
+        {"ARa||", "A - "},     // the key's repeat changes nothing
+        {"A|Ra|", "A - "},     // a repeat is no new press: the release goes through
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.events), c.seen) << c.events;

@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { sharedBrowser, serve, Game } = require("./lib/browser");
+const { sharedBrowser, serve, Game, until } = require("./lib/browser");
 
 const shared = sharedBrowser();
 
@@ -78,6 +78,64 @@ test("a file missing, cut short or not the game's ends the start in a notice tha
       assert.deepEqual(
         [shown.button, shown.canvas, shown.loading],
         ["Try again", false, false],
+        what,
+      );
+    } finally {
+      await game.close();
+      await site.close();
+    }
+  }
+});
+
+// A portal's server may compress what it sends (Content-Encoding gzip or br):
+// the length it announces is then the compressed one, not the bytes that
+// reach the page. The game starts all the same, and a file cut short on the
+// way still says so
+test("files sent compressed start the game, and one of them cut short on the way says so", async (t) => {
+  const gameFiles = ["cell-dash.js", "cell-dash.wasm", "cell-dash.data"];
+  const cases = [
+    { encoding: "gzip" },
+    { encoding: "br" },
+    { encoding: "gzip", file: "cell-dash.wasm" },
+    { encoding: "gzip", file: "cell-dash.data" },
+    { encoding: "br", file: "cell-dash.data" },
+  ];
+  for (const { encoding, file } of cases) {
+    const what = `${encoding}${file ? `, ${file} cut` : ""}`;
+    const site = await serve(undefined, { encoding, faults: file ? { [file]: "cut" } : {} });
+    const game = await Game.open(shared.browser, site.url, { waitForGame: false });
+    try {
+      // The first of the two to come: the game running, or a notice up
+      const outcome = await until(
+        () =>
+          game.page.evaluate(() =>
+            document.querySelector("#notice.shown")
+              ? "notice"
+              : window.Module && Module.calledRun
+                ? "game"
+                : "",
+          ),
+        60000,
+        `${what}: neither the game nor a notice`,
+      );
+      const sent = gameFiles.map((f) => site.encodings[f]);
+      if (sent.some((e) => e !== encoding)) {
+        // Over plain http a browser may not ask for every encoding
+        assert.notEqual(encoding, "gzip", `${what}: the files went as ${sent}`);
+        t.diagnostic(`${what} skipped: the browser did not accept ${encoding} (${sent})`);
+        continue;
+      }
+      if (!file) {
+        if (outcome === "notice") assert.fail(`${what}: ${await game.text("#notice-text")}`);
+        await game.waitForGame();
+        continue;
+      }
+      const shown = await noticeShown(game, what);
+      assert.match(
+        shown.text,
+        new RegExp(
+          `damaged or incomplete \\(${file.replace(".", "\\.")}: (the connection broke off|cut short)\\)`,
+        ),
         what,
       );
     } finally {

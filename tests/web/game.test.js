@@ -7,7 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { sharedBrowser, chromiumOnly, Game, until } = require("./lib/browser");
+const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
 const {
   Scene,
   resource,
@@ -258,16 +258,17 @@ async function toGameOver(game) {
   }
   await game.page.keyboard.up("p");
   const over = await gameOverScene();
-  await until(
-    async () => {
-      await game.frames(15);
-      return (
-        mismatches(await game.screenshot(), over, { x: 240, y: 160, width: 500, height: 100 }) === 0
-      );
-    },
-    30000,
-    "no game over",
-  );
+  // Counted in the game's passes from the release of P, half a minute of
+  // play: a busy machine makes the wait longer, never the game shorter
+  const mostPassesToGameOver = 30 * 60;
+  const released = await game.passes();
+  for (;;) {
+    await game.frames(15);
+    const shot = await game.screenshot();
+    if (mismatches(shot, over, { x: 240, y: 160, width: 500, height: 100 }) === 0) break;
+    const ran = (await game.passes()) - released;
+    assert.ok(ran < mostPassesToGameOver, `no game over within ${ran} passes of releasing P`);
+  }
   assert.equal(mismatches(await game.screenshot(), over), 0);
 }
 

@@ -481,14 +481,8 @@ test(
   "on the phone E at the door opens level 2, and two fingers walk and freeze the cops at once",
   touchScreen,
   async () => {
-    const game = await tapPlay();
-    const [one, two] = layouts;
-    const dy = one.door.y - one.prisoner.y,
-      dx = one.door.x - one.prisoner.x;
-    if (dy !== 0) await holdControls(game, [dy > 0 ? "down" : "up"], Math.floor(Math.abs(dy) / 3));
-    await holdControls(game, [dx > 0 ? "right" : "left"], Math.floor(Math.abs(dx) / 3));
-    await holdControls(game, ["E"], 2);
-    await game.frames(5);
+    // Drawn before the game starts: a native process takes long on a busy
+    // machine, and level 2's cops walk meanwhile
     const score = await referenceText(
       [{ text: "Score:   1000", x: 40, y: 500, size: 25, colour: RED }],
       RAYWHITE,
@@ -496,6 +490,22 @@ test(
     const expected = new Scene()
       .floor(resource("ground.png"))
       .text(score, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
+    const game = await tapPlay();
+    const [one, two] = layouts;
+    const dy = one.door.y - one.prisoner.y,
+      dx = one.door.x - one.prisoner.x;
+    if (dy !== 0) await holdControls(game, [dy > 0 ? "down" : "up"], Math.floor(Math.abs(dy) / 3));
+    await holdControls(game, [dx > 0 ? "right" : "left"], Math.floor(Math.abs(dx) / 3));
+    const beforeLevel2 = await game.passes();
+    await holdControls(game, ["E"], 2);
+    // P held by one finger, a direction by another: the prisoner walks on, the
+    // cop stands. P goes down first, so the cops stand through the checks
+    const p = await centre(game, "P");
+    const freezing = await game.page.touchscreen.touchStart(p.x, p.y);
+    await game.waitPasses(1);
+    // A cop walks at most 2 pixels a pass each way, chasing; until P was seen
+    // he walked for at most this many passes of level 2
+    const walking = (await game.passes()) - beforeLevel2;
     const shot = await game.screenshot();
     const scoreArea = { x: 40, y: 500, width: 200, height: 25 };
     assert.equal(
@@ -504,18 +514,17 @@ test(
       "no level 2: " + mismatchBox(shot, expected, scoreArea),
     );
 
-    // P held by one finger, a direction by another: the prisoner walks on, the cop stands
     const cop = two.cops[0];
     const way = two.prisoner.x < 480 ? "right" : "left";
-    const shots = await holdControls(game, ["P", way], 5, async () => {
+    const shots = await holdControls(game, [way], 5, async () => {
       const first = await game.screenshot();
       await game.waitPasses(20);
       return [first, await game.screenshot()];
     });
+    await freezing.end();
     // He has walked off his spot since the level began; frozen, he stands where he was
-
-    const before = copNear(shots[0], cop.at, 120);
-    assert.equal(before.misses, 0, "no cop near his spot");
+    const before = copNear(shots[0], cop.at, 120 + 2 * walking);
+    assert.equal(before.misses, 0, `no cop near his spot after ${walking} passes`);
     const after = copNear(shots[1], before, 10);
     assert.deepEqual(
       [after.misses, after.x, after.y],

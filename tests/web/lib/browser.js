@@ -12,6 +12,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const os = require("node:os");
+const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 const { Picture } = require("./pictures");
 const { bounded, until } = require("./waiting");
@@ -83,17 +84,22 @@ const types = {
 // How a file can go wrong on its way, by the file's name in options.faults:
 // "missing" (404), "short" (cut on the server: half of it, with that length
 // announced), "cut" (in transit: the whole length announced, half sent and
-// the connection closed), or a Buffer sent in its place
-async function sendFault(res, fault, body, type) {
+// the connection closed), or a Buffer sent in its place. encode gives the
+// bytes as the server sends them (compressed or not) and their headers
+async function sendFault(res, fault, body, type, encode) {
   if (fault === "missing") {
     res.writeHead(404).end();
     return;
   }
-  const sent = Buffer.isBuffer(fault) ? fault : body.subarray(0, body.length >> 1);
+  const { bytes, headers } = encode(
+    Buffer.isBuffer(fault) ? fault : fault === "short" ? body.subarray(0, body.length >> 1) : body,
+  );
+  const sent = fault === "cut" ? bytes.subarray(0, bytes.length >> 1) : bytes;
   res.writeHead(200, {
     "Content-Type": type,
-    "Content-Length": fault === "cut" ? body.length : sent.length,
+    "Content-Length": bytes.length,
     "Cache-Control": "no-store",
+    ...headers,
   });
   if (fault !== "cut") {
     res.end(sent);
@@ -102,6 +108,22 @@ async function sendFault(res, fault, body, type) {
   res.write(sent);
   await new Promise((r) => setTimeout(r, 200));
   res.socket.destroy();
+}
+
+// The compressions a server may send its files in, as a portal's may
+const compressors = { gzip: zlib.gzipSync, br: zlib.brotliCompressSync };
+
+// A file's bytes as sent for a request: compressed in the encoding asked
+// for where the browser accepts it, as they are otherwise
+function encoder(req, encoding) {
+  const accepted = (req.headers["accept-encoding"] || "")
+    .split(",")
+    .map((e) => e.trim().split(";")[0]);
+  if (!encoding || !accepted.includes(encoding)) return (bytes) => ({ bytes, headers: {} });
+  return (bytes) => ({
+    bytes: compressors[encoding](bytes),
+    headers: { "Content-Encoding": encoding, Vary: "Accept-Encoding" },
+  });
 }
 
 // What runs in each page of the game ahead of its own scripts, set by
@@ -125,10 +147,13 @@ function withPreload(html) {
 // options.faults breaks files as sendFault says, and options.pages adds pages
 // of their own ({ name: html }). options.asBuilt sends every file byte for
 // byte as the build wrote it, without the preload: the offline cases' worker
-// refuses any other bytes
+// refuses any other bytes. options.encoding ("gzip" or "br") compresses the
+// page's files where the browser accepts it; the server's encodings say in
+// which encoding each file went last ("identity" uncompressed)
 async function serve(pageDir = defaultPageDir, options = {}) {
   const faults = options.faults || {},
-    pages = options.pages || {};
+    pages = options.pages || {},
+    encodings = {};
   if (!fs.existsSync(path.join(pageDir, "index.html"))) {
     throw new Error(`no web build in ${pageDir}: run scripts/web build first`);
   }
@@ -158,22 +183,26 @@ async function serve(pageDir = defaultPageDir, options = {}) {
     const body = preloaded
       ? Buffer.from(withPreload(fs.readFileSync(file, "utf8")))
       : fs.readFileSync(file);
+    const encode = encoder(req, options.encoding);
+    encodings[name] = encode(Buffer.alloc(0)).headers["Content-Encoding"] || "identity";
     if (name in faults) {
-      await sendFault(res, faults[name], body, type);
+      await sendFault(res, faults[name], body, type, encode);
       return;
     }
+    const { bytes, headers } = encode(body);
     res.writeHead(200, {
       "Content-Type": type,
-      "Content-Length": body.length,
+      "Content-Length": bytes.length,
       "Cache-Control": "no-store",
+      ...headers,
     });
     if (held.has(name)) {
-      res.write(body.subarray(0, body.length >> 1));
+      res.write(bytes.subarray(0, bytes.length >> 1));
       await held.get(name);
       held.delete(name);
-      res.end(body.subarray(body.length >> 1));
+      res.end(bytes.subarray(bytes.length >> 1));
     } else {
-      res.end(body);
+      res.end(bytes);
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -182,6 +211,7 @@ async function serve(pageDir = defaultPageDir, options = {}) {
     // The same server by another name: another site to the browser
     otherSite: `http://localhost:${server.address().port}/`,
     faults, // changed at will: the next request sees the change
+    encodings,
     holdHalf(name) {
       let release;
       held.set(name, new Promise((resolve) => (release = resolve)));
