@@ -19,6 +19,9 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY
 # A start that fails says so in a message box too: a console program's console
 # closes with it, before anyone has read its line
 target_sources(cell-dash PRIVATE src/app/start_failure_windows.cpp)
+# XInput stays loaded while the game runs: wine's may end the game with a fault
+# when GLFW unloads it
+target_sources(cell-dash PRIVATE src/app/system_libraries_windows.cpp)
 
 # Notepad and every other Windows program read CRLF, and open .txt files
 configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt NEWLINE_STYLE CRLF)

@@ -11,10 +11,13 @@
 #include "app/scaled_window.h"
 #include "app/start_failure.h"
 #include "app/start_up.h"
+#include "app/system_libraries.h"
 
 #include <raylib.h>
 
 int main() {
+    // Before GLFW loads them too, so that its terminate never unloads them
+    keepSystemLibraries();
     if (!startUp()) {
         reportStartFailure();
         return 1;

@@ -89,6 +89,18 @@ std::vector<std::string> gameLines(const std::string& text) {
     return lines;
 }
 
+// Wine's lines that say an XInput library was unloaded
+std::vector<std::string> xinputUnloads(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const auto& line : nonEmptyLines(text)) {
+        if (line.find("Unloaded module") != std::string::npos &&
+            line.find("xinput") != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 // Graphics below the OpenGL 3.3 that raylib asks for, as over Remote Desktop, in
 // a virtual machine without 3D or with an old driver: Mesa's version override
 // stands in for them, natively and under wine alike
@@ -96,6 +108,10 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     GameOptions options;
     options.windowOpens = false;
     options.env = {{"MESA_GL_VERSION_OVERRIDE", "2.1"}};
+    if (underWine()) {
+        // Wine's word on each library that the game loads and unloads
+        options.env.push_back({"WINEDEBUG", "+loaddll"});
+    }
     GameSession game(options);
     game.start();
     if (underWine()) {
@@ -121,6 +137,11 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     auto lines = gameLines(game.gameStderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << game.gameStderr();
     EXPECT_NE(lines[0].find("OpenGL 3.3"), std::string::npos) << lines[0];
+    if (underWine()) {
+        // Unloaded while the game runs, wine's XInput may end it with a page
+        // fault at its exit: its thread returns into the library's freed code
+        EXPECT_EQ(xinputUnloads(game.gameStderr()), std::vector<std::string>{});
+    }
 }
 
 // With the Play image unusable the title shows its words alone, a click in the

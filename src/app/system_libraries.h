@@ -1,0 +1,7 @@
+// Libraries of the system that the game keeps loaded for its whole run; each
+// system has its own list (system_libraries_posix.cpp, system_libraries_windows.cpp)
+#pragma once
+
+// Loads them before the window opens; they stay loaded until the process ends,
+// whatever the window's library unloads when it closes
+void keepSystemLibraries();
