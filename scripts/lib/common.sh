@@ -32,8 +32,11 @@ start_xvfb() { # LOG [COMMAND...]
   local log="$1" numbers="$1.display" limit=$((SECONDS + 15))
   shift
   : >"$numbers"
-  # The server writes its display's number once it listens
-  "$@" Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x720}x24" -nolisten tcp 3>"$numbers" >"$log" 2>&1 &
+  # The server writes its display's number once it listens. -noreset: without
+  # it the server starts itself anew whenever its last client leaves (each
+  # xdotool call, a game that ended), and a game connecting meanwhile is let
+  # in and dropped: "Failed to open display"
+  "$@" Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x720}x24" -nolisten tcp -noreset 3>"$numbers" >"$log" 2>&1 &
   xvfb_pid=$!
   until [[ -s "$numbers" ]] && grep -q '^[0-9]' "$numbers"; do
     if ((SECONDS > limit)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -23,11 +23,13 @@ let server = null; // { display, process, folder }
 
 // An Xvfb of this screen size ("960x540") on the first free display it
 // finds itself: { display, process }. Neither the server nor its pipe keeps
-// the test process alive
+// the test process alive. -noreset: otherwise the server starts itself anew
+// whenever its last client leaves (each reference picture drawn), and drops a
+// client that connects meanwhile
 async function startXvfb(screen) {
   const child = spawn(
     "Xvfb",
-    ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp"],
+    ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
     {
       stdio: ["ignore", "ignore", "ignore", "pipe"],
     },
