@@ -78,9 +78,14 @@
     page.showControls();
   }
 
-  // Saved pictures are handed to the browser as downloads and dropped from
-  // the game's memory
-  function offerScreenshots() {
+  // F12 and the Screenshot button save the picture on show and hand it to
+  // the browser as a download at once, within the key's or click's own event:
+  // WebKit drops a download that a page asks for about a second after the
+  // player's last key or click, and on a slow or busy device the game's next
+  // frame can come that late. The picture is dropped from the game's memory
+  function saveScreenshot() {
+    if (page.stopped || !Module.calledRun) return;
+    Module._saveScreenshot();
     for (const name of FS.readdir("/")) {
       const path = "/" + name;
       if (!/\.png$/.test(name) || !FS.isFile(FS.stat(path).mode)) continue;
@@ -96,21 +101,25 @@
       FS.unlink(path);
     }
   }
-  // The game saves its picture at the end of its next frame, as its own key
-  // does; the keyboard goes back to the game
-  function requestScreenshot() {
-    Module._requestScreenshot();
-    canvas.focus();
+  // A held F12 saves one picture, as the desktop's does
+  function screenshotKey(e) {
+    if (e.code === "F12" && !e.repeat) saveScreenshot();
   }
-  shot.addEventListener("click", requestScreenshot);
+  window.addEventListener("keydown", screenshotKey);
+  // The keyboard goes back to the game after the button
+  shot.addEventListener("click", () => {
+    saveScreenshot();
+    canvas.focus();
+  });
 
   // ---------------------------------------------------------------- the game
   // raylib decodes the pictures itself: the browser need not decode them first
   // too. And the game draws opaque 2D pictures: its canvas needs no alpha,
-  // depth or stencil buffer, which each cost the browser time every frame
+  // depth or stencil buffer, which each cost the browser time every frame.
+  // The drawing stays between frames, where a screenshot reads it
   const getContext = canvas.getContext.bind(canvas);
-  canvas.getContext = (kind, attributes) =>
-    getContext(kind, Object.assign({}, attributes, { alpha: false, depth: false, stencil: false }));
+  const attributes = { alpha: false, depth: false, stencil: false, preserveDrawingBuffer: true };
+  canvas.getContext = (kind, asked) => getContext(kind, Object.assign({}, asked, attributes));
 
   // What went wrong, in the player's words, and a way to start again
   const brokenFiles = "The game's files arrived damaged or incomplete";
@@ -127,7 +136,6 @@
   window.Module = Object.assign(window.Module || {}, {
     noImageDecoding: true,
     canvas: canvas,
-    offerScreenshots: offerScreenshots,
     gameEnded: () => notice("The game has ended.", "Play again"),
     gameFailed: () => notice("The game could not start its graphics in this browser.", "Try again"),
     // WebAssembly that does not compile, or a game that stops on an error

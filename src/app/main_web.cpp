@@ -11,8 +11,12 @@
 // and a press and release that both come between two passes still count (the
 // page, web/index.html, hands over keys by their place on the keyboard and
 // turns taps into clicks); gamepads, read before each pass, press raylib's
-// own callbacks (app/gamepad_edge.h). The page also hears through the hooks
-// below when a screenshot is ready and when the game ends.
+// own callbacks (app/gamepad_edge.h). F12 and the page's Screenshot button are
+// the page's to hear (raylib's own F12 check, made right after it polls, never
+// sees a browser's key, which comes between frames): the page asks for the
+// picture through the hook below within the key's or click's own event, the
+// one time that every browser lets it hand over a download. The page also
+// hears when the game ends.
 #include "app/console_log.h"
 #include "app/display_frame_time.h"
 #include "app/frame_schedule.h"
@@ -33,7 +37,6 @@ namespace {
 
 FrameSchedule schedule{framesPerSecond};
 FrameSchedule replay{framesPerSecond}; // the page's replay of a log, apart from the game's own
-bool screenshotAsked = false;
 int screenshotCount = 0;
 
 // ---------------------------------------------------------------- input, in front of raylib's
@@ -94,14 +97,6 @@ void frame() {
     const double nowMs = displayFrameTime();
     const int passes = schedule.passesDue(nowMs);
     noteDisplayFrame(nowMs, passes);
-    if (passes == 0)
-        return;
-    // Browser events arrive between frames, so raylib's own F12 check, made
-    // right after it polls, never sees a press here: the key is read before
-    // the first pass, like the game's own keys, and the frame saved after the
-    // last, whose picture is the one the display shows
-    bool save = IsKeyPressed(KEY_F12) || screenshotAsked;
-    screenshotAsked = false;
     for (int pass = 0; pass < passes; ++pass) {
         gamepadsBeforePass();
         framePass();
@@ -109,11 +104,6 @@ void frame() {
         // it follow, and a second pass in this frame sees them
         heldKeys.passRan(releaseKey);
         heldButtons.passRan(releaseButton);
-    }
-    if (save) {
-        TakeScreenshot(TextFormat("screenshot%03i.png", screenshotCount++));
-        // raylib saves into the page's memory only: the page offers it as a download
-        emscripten_run_script("Module.offerScreenshots()");
     }
 }
 
@@ -125,9 +115,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fittingPictureMultiple(double width, double 
     return fittingMultiple(width, height);
 }
 
-// The page's screenshot button: the picture of the next whole frame
-extern "C" EMSCRIPTEN_KEEPALIVE void requestScreenshot() {
-    screenshotAsked = true;
+// F12 or the page's Screenshot button: the picture on show, as the desktop
+// saves it. The page's canvas keeps its drawing between frames
+// (web/loader.js), so it can be read between them too. raylib saves it into
+// the page's memory only, where the page takes it to offer as a download
+extern "C" EMSCRIPTEN_KEEPALIVE void saveScreenshot() {
+    TakeScreenshot(TextFormat("screenshot%03i.png", screenshotCount++));
 }
 
 // The game's own schedule, run afresh over frame times the page hands it one

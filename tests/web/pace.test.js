@@ -195,14 +195,12 @@ async function inAnotherSitesFrame(browser) {
         }),
       code,
     );
-  // The game's own screenshots, by its F12, once the walk is over: a click
-  // in a corner of the frame hands it the keys (WebKit saves no download
-  // that a frame's own script asks for)
-  const screenshot = game.screenshot.bind(game);
+  // The game's own screenshots once the walk is over, by the frame's
+  // Screenshot button: WebKit saves no download that a frame's own script
+  // asks for, and none a second after the click that gave the frame its keys
   game.screenshot = async () => {
-    const box = await game.page.$eval("#game", (f) => f.getBoundingClientRect().toJSON());
-    await game.page.mouse.click(box.left + 2, box.top + 2);
-    return screenshot();
+    const { bytes } = await game.download(() => frame.click("#shot"));
+    return Picture.fromPng(bytes);
   };
   return {
     game,

@@ -187,10 +187,16 @@ test("the loading bar shows on the black canvas as high as the page sets it, the
   }
 });
 
-test("F12 and the screenshot button each bring the picture as a download", async () => {
+// The picture comes within the key's or click's own event, with no frame of
+// the game's to wait for: a slow device's next frame can come too late for
+// WebKit, which drops a download asked for about a second after the last
+// input. Here the game's frames stop before F12 and the button
+test("F12 and the screenshot button each bring the picture on show as a download at once", async () => {
   const game = await Game.open(shared.browser, shared.server.url);
   await game.moveMouse(100, 450);
+  await game.waitPasses(1);
   const title = (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+  await game.page.evaluate(() => Module.pauseMainLoop());
   const byKey = await game.download(() => game.tap("F12"));
   const byButton = await game.download(() => game.page.click("#shot"));
   assert.deepEqual([byKey.name, byButton.name], ["screenshot000.png", "screenshot001.png"]);
@@ -198,6 +204,23 @@ test("F12 and the screenshot button each bring the picture as a download", async
     assert.equal(mismatches(Picture.fromPng(shot.bytes), title), 0, shot.name);
   // The button hands the keyboard back to the game
   assert.equal(await game.page.evaluate(() => document.activeElement.id), "canvas");
+  // A held F12's repeats save nothing more, as on the desktop
+  const repeats = await game.page.evaluate(() => {
+    const save = Module._saveScreenshot;
+    let saved = 0;
+    Module._saveScreenshot = () => {
+      saved++;
+      save();
+    };
+    const repeat = { code: "F12", key: "F12", repeat: true, bubbles: true };
+    window.dispatchEvent(new KeyboardEvent("keydown", repeat));
+    Module._saveScreenshot = save;
+    return saved;
+  });
+  assert.equal(repeats, 0, "a repeat saved a picture");
+  const pictures = await game.page.evaluate(() => FS.readdir("/").filter((n) => /\.png$/.test(n)));
+  assert.deepEqual(pictures, [], "pictures left in the game's memory");
+  await game.page.evaluate(() => Module.resumeMainLoop());
   await game.close();
 });
 
@@ -207,6 +230,9 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.page.waitForSelector("#notice.shown", { timeout: 20000 });
   assert.match(await game.text("#notice-text"), /ended/);
   assert.equal(await game.visible("#canvas"), false);
+  // The ended game has no picture to give
+  await game.tap("F12");
+  assert.deepEqual(game.errors, []);
   await game.startsAnew(() => game.page.click("#again"));
   await game.moveMouse(100, 450);
   const shot = await game.screenshot();

@@ -512,8 +512,10 @@ class Game {
     return { name, bytes };
   }
 
-  // What the canvas shows, through the game's F12 screenshot
+  // What the canvas shows, through the game's F12 screenshot, once a pass
+  // has drawn what came before (F12 saves the picture on show at its press)
   async screenshot() {
+    await this.waitPasses(1);
     const { bytes } = await this.download(() => this.tap("F12"));
     const picture = Picture.fromPng(bytes);
     if (picture.width !== 960 || picture.height !== 540) {
