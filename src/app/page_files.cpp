@@ -51,3 +51,14 @@ unsigned char* loadThroughThePage(const char* fileName, int* dataSize) {
 void readFilesThroughThePage() {
     SetLoadFileDataCallback(loadThroughThePage);
 }
+
+// The size of what a file load hands the game, -1 for nothing: the page's
+// tests compare it with each picture's own size
+extern "C" EMSCRIPTEN_KEEPALIVE int loadedFileSize(const char* fileName) {
+    int size = 0;
+    unsigned char* data = LoadFileData(fileName, &size);
+    if (data == nullptr)
+        return -1;
+    UnloadFileData(data);
+    return size;
+}

@@ -347,6 +347,21 @@ test("raylib's log reaches the console whole, the start-up's lines in one messag
     "raylib's screenshot line never reached the console",
   );
   assert.ok(!startUp[0].includes("Screenshot"));
+  // Each picture reaches the game whole, to its last byte
+  const sizes = await game.page.evaluate(() =>
+    FS.readdir("/resources")
+      .filter((name) => name.endsWith(".png"))
+      .map((name) => {
+        const text = new TextEncoder().encode("resources/" + name + "\0");
+        const path = Module._malloc(text.length);
+        Module.HEAPU8.set(text, path);
+        const loaded = Module._loadedFileSize(path);
+        Module._free(path);
+        return [name, loaded, FS.stat("/resources/" + name).size];
+      }),
+  );
+  assert.equal(sizes.length, 14);
+  for (const [name, loaded, size] of sizes) assert.equal(loaded, size, name);
   assert.deepEqual(game.errors, []);
   await game.close();
 });
