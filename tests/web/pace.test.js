@@ -198,10 +198,7 @@ async function inAnotherSitesFrame(browser) {
   // The game's own screenshots once the walk is over, by the frame's
   // Screenshot button: WebKit saves no download that a frame's own script
   // asks for, and none a second after the click that gave the frame its keys
-  game.screenshot = async () => {
-    const { bytes } = await game.download(() => frame.click("#shot"));
-    return Picture.fromPng(bytes);
-  };
+  game.screenshot = () => game.screenshotBy(() => frame.click("#shot"));
   return {
     game,
     where: frame,

@@ -516,7 +516,12 @@ class Game {
   // has drawn what came before (F12 saves the picture on show at its press)
   async screenshot() {
     await this.waitPasses(1);
-    const { bytes } = await this.download(() => this.tap("F12"));
+    return this.screenshotBy(() => this.tap("F12"));
+  }
+
+  // The game's 960 x 540 picture that an action brings as a download
+  async screenshotBy(action) {
+    const { bytes } = await this.download(action);
     const picture = Picture.fromPng(bytes);
     if (picture.width !== 960 || picture.height !== 540) {
       throw new Error(`the screenshot is ${picture.width} x ${picture.height}`);
