@@ -60,14 +60,15 @@ class Child {
 };
 
 // Runs a short-lived tool to its end and returns its status and standard output;
-// throws when it does not end within the timeout
+// throws when it does not end within the timeout, a bound against a hang that
+// leaves a busy machine's slowest tool call many times its quiet time
 struct ToolResult {
     ExitStatus status;
     std::string out;
 };
 ToolResult runTool(const std::vector<std::string>& argv,
                    const std::vector<std::pair<std::string, std::string>>& env,
-                   Millis timeout = 10s, const std::filesystem::path& workDir = {});
+                   Millis timeout = 30s, const std::filesystem::path& workDir = {});
 
 // Small helpers the harness's files share
 [[noreturn]] void fail(const std::string& what);

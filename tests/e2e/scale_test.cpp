@@ -70,10 +70,13 @@ int offEnlarged(const Screenshot& screen, const Screenshot& frame, Place at, Are
     return offEnlarged(screen, frame, frame, at, area);
 }
 
+// The bound only guards against a hang: a 3840 x 2160 capture is over a
+// second of one quiet CPU's time (reading every pixel, then the PNG), and many
+// times that under the sanitizers on a busy machine
 Screenshot captureScreen(GameSession& game, const std::string& name) {
     const auto file = game.workDir().parent_path() / (name + ".png");
-    auto captured =
-        runTool({CELLDASH_X_SCREEN, "capture", file.string()}, {{"DISPLAY", game.displayName()}});
+    auto captured = runTool({CELLDASH_X_SCREEN, "capture", file.string()},
+                            {{"DISPLAY", game.displayName()}}, 120s);
     if (!captured.status.exited || captured.status.code != 0) {
         fail("could not capture the X screen: " + captured.status.describe());
     }
