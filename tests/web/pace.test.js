@@ -58,12 +58,22 @@ async function span(where, seconds) {
   );
 }
 
-// Longest wait between two display frames that still lets two passes a frame
-// keep 60 passes a second, with a frame's jitter: past it, or below 29.5
-// frames a second, the display did not give the game what it needs, and
-// a rate in real seconds tells of the machine, not of the game
-const NEEDED_GAP_MS = 50;
-const NEEDED_FRAMES_A_SECOND = 29.5;
+// Whether the display gave the frames that 60 passes a second need: at two
+// passes a frame at most, the passes' grid falls behind wherever frames come
+// more than two periods apart, and catches up where they come closer. Kept
+// within a period behind, the game's schedule, whose slots run whole (up to
+// a period later than a share of one would), has never had to drop one;
+// past that, on a slow or busy machine, a rate in real seconds tells of the
+// machine, not of the game
+const PASS_MS = 1000 / 60;
+function keptUp(frames) {
+  let behind = 0;
+  for (let i = 1; i < frames.length; ++i) {
+    behind = Math.max(0, behind + frames[i][0] - frames[i - 1][0] - 2 * PASS_MS);
+    if (behind > PASS_MS) return false;
+  }
+  return true;
+}
 
 // What a span says: its display frames and passes a second, by the frames'
 // own times, and whether the display gave what 60 passes a second need
@@ -71,13 +81,19 @@ function rates(frames) {
   const seconds = (frames[frames.length - 1][0] - frames[0][0]) / 1000;
   // The first frame's passes ran at its start, before the span's time
   const passes = frames.slice(1).reduce((sum, [, ran]) => sum + ran, 0);
-  const longest = Math.max(...frames.slice(1).map(([at], i) => at - frames[i][0]));
-  const display = (frames.length - 1) / seconds;
+  const gaps = frames.slice(1).map(([at], i) => at - frames[i][0]);
+  // A display of 60 Hz, even one that misses frames on a busy machine, shows
+  // frames a whole number of its periods apart
+  const onGrid = gaps.filter((gap) => {
+    const periods = Math.max(1, Math.round(gap / PASS_MS));
+    return Math.abs(gap - periods * PASS_MS) < 2;
+  }).length;
   return {
-    display,
+    display: (frames.length - 1) / seconds,
     passes: passes / seconds,
-    longest,
-    enough: display >= NEEDED_FRAMES_A_SECOND && longest <= NEEDED_GAP_MS,
+    longest: Math.max(...gaps),
+    onGrid: onGrid / gaps.length,
+    enough: keptUp(frames),
   };
 }
 
@@ -89,12 +105,13 @@ function judgeSpan(t, name, s) {
   assert.equal(s.passes, logged, `${name}: ${s.passes} passes ran in frames that logged ${logged}`);
   const r = rates(s.frames);
   const said =
-    `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms), ` +
+    `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms, ` +
+    `${(r.onGrid * 100).toFixed(0)} % on a 60 Hz grid), ` +
     `${r.passes.toFixed(1)} passes a second`;
   if (r.enough) assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${said}`);
   else
     t.diagnostic(
-      `${name}: the display gave too few frames for 60 passes a second, rate not judged: ${said}`,
+      `${name}: the display did not give the frames that 60 passes a second need, rate not judged: ${said}`,
     );
   return { ...r, said };
 }
@@ -146,7 +163,7 @@ async function walkASecond(t, name, game, where, holdASecond) {
     assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
   else
     t.diagnostic(
-      `${name}: the display gave too few frames during the walk, speed not judged (${speed.toFixed(1)})`,
+      `${name}: the display did not give the frames for the walk, speed not judged (${speed.toFixed(1)})`,
     );
   return speed;
 }
@@ -237,11 +254,10 @@ const displays = [
     engines: ["chromium", "firefox"],
     launch: unthrottled,
     open: onItsOwnPage,
-    real: (r) => r.display > 66,
+    real: (r) => r.display > 66 || r.onGrid < 0.5,
   },
   {
     name: "30 Hz",
-    slow: true,
     engines: ["firefox"],
     launch: [[], { "layout.frame_rate": 30 }],
     open: onItsOwnPage,
@@ -249,7 +265,6 @@ const displays = [
   },
   {
     name: "50 Hz",
-    slow: true,
     engines: ["firefox"],
     launch: [[], { "layout.frame_rate": 50 }],
     open: onItsOwnPage,
@@ -257,7 +272,6 @@ const displays = [
   },
   {
     name: "another site's frame, unclicked",
-    slow: true,
     engines: ["webkit"],
     open: inAnotherSitesFrame,
     real: (r) => r.display < 33,
@@ -278,10 +292,9 @@ for (const display of displays) {
         const r = judgeSpan(t, display.name, await span(where, 3));
         // The unkind case is real: a display of its kind. A busy machine may
         // give fewer frames than an unthrottled display does, never more than
-        // a slow one: where the display did not give what the game needs,
-        // only the slow ones' limit is judged
-        if (display.real && (r.enough || display.slow))
-          assert.ok(display.real(r), `${display.name}: ${r.said}`);
+        // a slow one; an unthrottled display's frames, however few, keep off
+        // a 60 Hz display's grid
+        if (display.real) assert.ok(display.real(r), `${display.name}: ${r.said}`);
         const speed = await walkASecond(t, display.name, game, where, holdASecond);
         t.diagnostic(`${display.name}: ${r.said}, ${speed.toFixed(1)} pixels a second`);
         await close();
