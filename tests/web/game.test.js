@@ -145,6 +145,10 @@ test("Play shows level 1 exactly as its layout puts it", async () => {
   await game.close();
 });
 
+// Where the prisoner's top left corner stops at the play area's walls, 40
+// pixels inside the window
+const [LEFTMOST, RIGHTMOST, TOPMOST, BOTTOMMOST] = [40, 860, 40, 406];
+
 test("the prisoner walks with the arrows and W A S D, faces his way and stops at the walls", async () => {
   // Each walk back is half as long as the one before it, so that he never
   // comes back to a wall he may have started against (level 1's prisoner
@@ -164,9 +168,13 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
   assert.ok(at.x >= 40 + 3 * 60 && at.y >= 40 + 3 * 60, "no room for the first steps");
   for (const [key, passes, dx, dy, facingLeft] of steps) {
     // The driver's key up comes a pass or more late on a busy machine: he
-    // must have walked exactly as long as the game saw the key held
+    // must have walked exactly as long as the game saw the key held, or up
+    // to the wall that a walk back made long enough takes him to
     const held = await walk(game, key, passes);
-    const expected = { x: at.x + held * dx, y: at.y + held * dy };
+    const expected = {
+      x: Math.min(Math.max(at.x + held * dx, LEFTMOST), RIGHTMOST),
+      y: Math.min(Math.max(at.y + held * dy, TOPMOST), BOTTOMMOST),
+    };
     const m = prisonerNear(await game.screenshot(), expected, 20, facingLeft);
     assert.equal(
       m.misses,
@@ -177,14 +185,14 @@ test("the prisoner walks with the arrows and W A S D, faces his way and stops at
     at = { x: m.x, y: m.y };
   }
   // Long walks end at the play area's edges, 40 pixels inside the window
-  await walk(game, "ArrowLeft", Math.floor((at.x - 40) / 3) + 15);
-  await walk(game, "ArrowUp", Math.floor((at.y - 40) / 3) + 15);
-  let m = prisonerNear(await game.screenshot(), { x: 40, y: 40 }, 3, true);
-  assert.deepEqual([m.misses, m.x, m.y], [0, 40, 40]);
-  await walk(game, "ArrowRight", Math.floor((860 - 40) / 3) + 15);
-  await walk(game, "ArrowDown", Math.floor((406 - 40) / 3) + 15);
-  m = prisonerNear(await game.screenshot(), { x: 860, y: 406 }, 3, false);
-  assert.deepEqual([m.misses, m.x, m.y], [0, 860, 406]);
+  await walk(game, "ArrowLeft", Math.floor((at.x - LEFTMOST) / 3) + 15);
+  await walk(game, "ArrowUp", Math.floor((at.y - TOPMOST) / 3) + 15);
+  let m = prisonerNear(await game.screenshot(), { x: LEFTMOST, y: TOPMOST }, 3, true);
+  assert.deepEqual([m.misses, m.x, m.y], [0, LEFTMOST, TOPMOST]);
+  await walk(game, "ArrowRight", Math.floor((RIGHTMOST - LEFTMOST) / 3) + 15);
+  await walk(game, "ArrowDown", Math.floor((BOTTOMMOST - TOPMOST) / 3) + 15);
+  m = prisonerNear(await game.screenshot(), { x: RIGHTMOST, y: BOTTOMMOST }, 3, false);
+  assert.deepEqual([m.misses, m.x, m.y], [0, RIGHTMOST, BOTTOMMOST]);
   await game.close();
 });
 
