@@ -49,7 +49,7 @@ test("in another site's frame of 1960 x 1200 the canvas comes out at 2x and cent
   const { game, site } = await openPortal(1960, 1200, { width: 2000, height: 1300 });
   try {
     for (let load = 0; load < 10; ++load) {
-      if (load > 0) await game.page.reload();
+      if (load > 0) await game.pageAnew(() => game.page.reload());
       const frame = await game.frame(shared.server.url);
       await frameRuns(frame);
       const box = await canvasBox(frame);

@@ -360,10 +360,15 @@ class Game {
   // answers a click once the page has handled it, and the reload it asked
   // for replaces the page later, on a busy machine after a few commands
   async startsAnew(action) {
+    await this.pageAnew(action);
+    await this.waitForGame();
+  }
+
+  // The same for the page alone, whose game may be in a frame of it
+  async pageAnew(action) {
     await this.page.evaluate(() => (window.oldPage = true));
     await action();
     await this.page.waitForFunction(() => window.oldPage === undefined, { timeout: 60000 });
-    await this.waitForGame();
   }
 
   async passes() {

@@ -69,8 +69,11 @@ class Session {
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const { value } = await response.json();
-    if (!response.ok)
-      throw new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+    if (!response.ok) {
+      const error = new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+      error.webdriver = value.error;
+      throw error;
+    }
     return value;
   }
 

@@ -44,6 +44,13 @@ const take = () => (window.__pageEvents ? window.__pageEvents.splice(0) : []);
 return result.then((value) => [value === undefined ? null : value, take()]);`;
 }
 
+// WebDriver's answers to a script in a frame whose document is going
+const WHILE_A_DOCUMENT_IS_REPLACED = new Set([
+  "unknown error",
+  "no such frame",
+  "stale element reference",
+]);
+
 // Where scripts run: the page, or one of its frames
 class Frame {
   constructor(page, index) {
@@ -80,14 +87,30 @@ class Frame {
     return this.run(scriptOf(fn, found), args);
   }
 
+  // A frame whose document is being replaced (a reload, a page loading in
+  // it) answers a script with one of WebDriver's errors below until its new
+  // document is there: the wait goes on through them, as puppeteer's waits
+  // go on through a navigation, and quotes the last if it runs out
   async waitForFunction(fn, options = {}, ...args) {
     const ms = options.timeout ?? 30000;
+    let lastError = null;
+    const what = `waiting for ${String(fn).slice(0, 80)}`;
     return until(
-      () => this.evaluate(fn, ...args),
+      async () => {
+        try {
+          return await this.evaluate(fn, ...args);
+        } catch (e) {
+          if (!WHILE_A_DOCUMENT_IS_REPLACED.has(e.webdriver)) throw e;
+          lastError = e;
+          return false;
+        }
+      },
       ms,
-      `waiting for ${String(fn).slice(0, 80)}`,
+      what,
       50,
-    );
+    ).catch((e) => {
+      throw lastError ? new Error(`${e.message}; last: ${lastError.message}`) : e;
+    });
   }
 
   async waitForSelector(selector, options = {}) {
