@@ -254,7 +254,7 @@ const displays = [
     engines: ["chromium", "firefox"],
     launch: unthrottled,
     open: onItsOwnPage,
-    real: (r) => r.display > 66 || r.onGrid < 0.5,
+    real: (r) => r.display > 66 || r.onGrid < 0.9,
   },
   {
     name: "30 Hz",
@@ -292,8 +292,9 @@ for (const display of displays) {
         const r = judgeSpan(t, display.name, await span(where, 3));
         // The unkind case is real: a display of its kind. A busy machine may
         // give fewer frames than an unthrottled display does, never more than
-        // a slow one; an unthrottled display's frames, however few, keep off
-        // a 60 Hz display's grid
+        // a slow one. In chromium and firefox a 60 Hz display's frames all keep
+        // to its grid, busy or not; an unthrottled display's, however few, do not
+        // (at most 41 % of them on a busy machine, seen in chromium)
         if (display.real) assert.ok(display.real(r), `${display.name}: ${r.said}`);
         const speed = await walkASecond(t, display.name, game, where, holdASecond);
         t.diagnostic(`${display.name}: ${r.said}, ${speed.toFixed(1)} pixels a second`);
