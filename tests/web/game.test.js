@@ -112,14 +112,6 @@ async function walk(game, key, passes) {
   return held;
 }
 
-// Holds a key for this many game passes, then lets the game run two more
-async function stepFor(game, key, passes) {
-  await game.page.keyboard.down(key);
-  await game.waitPasses(passes);
-  await game.page.keyboard.up(key);
-  await game.waitPasses(2);
-}
-
 // The prisoner walks 3 pixels a frame: down or up to the door's height first,
 // then across onto it, each key held by the page for exactly the passes the
 // distance takes. Tells whether he faces left
@@ -236,6 +228,44 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   await game.close();
 });
 
+// P held from before E, so that the cops are frozen from level 2's first
+// pass, E for that pass, then each walk for its passes: the page itself
+// presses and lets go of the keys as the passes begin, and stops the game's
+// loop after the last, P still held. No driver's latency on a busy machine
+// spends passes of the freeze's 300 between them
+async function frozenWalks(game, walks) {
+  await game.page.evaluate(
+    (walks) =>
+      new Promise((resolve) => {
+        const send = (type, code) => {
+          const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
+          window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true }));
+        };
+        const steps = [["KeyE", 1], ...walks];
+        let step = 0,
+          lastHeld = window.passes + 1;
+        const counting = GLctx.clear;
+        GLctx.clear = (bits) => {
+          if (window.passes >= lastHeld) {
+            send("keyup", steps[step][0]);
+            if (++step < steps.length) {
+              send("keydown", steps[step][0]);
+              lastHeld = window.passes + steps[step][1];
+            } else {
+              GLctx.clear = counting;
+              Module.pauseMainLoop();
+              resolve();
+            }
+          }
+          counting(bits);
+        };
+        send("keydown", "KeyP");
+        send("keydown", "KeyE");
+      }),
+    walks,
+  );
+}
+
 // From level 1 through the door into level 2, and there to game over
 async function toGameOver(game) {
   await walkOntoTheDoor(game);
@@ -247,13 +277,11 @@ async function toGameOver(game) {
   const dy = cop.at.y - 2 - two.prisoner.y,
     dx = cop.at.x - two.prisoner.x;
   assert.ok((Math.abs(dx) + Math.abs(dy)) / 3 < 250, "the cop is out of the freeze's reach");
-  // P before E, so that he is frozen from his first pass; the walks count
-  // passes, since a slow display runs two in one of its frames
-  await game.page.keyboard.down("p");
-  await game.tap("e");
-  await stepFor(game, dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3));
-  await stepFor(game, dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3));
-  const onCop = await game.screenshot();
+  await frozenWalks(game, [
+    [dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3)],
+    [dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3)],
+  ]);
+  const onCop = await game.screenshotBy(() => game.tap("F12"));
   for (const [x, y] of HEARTS) {
     const heart = new Scene()
       .floor(resource("ground.png"))
@@ -264,7 +292,10 @@ async function toGameOver(game) {
       "a life was lost in the freeze",
     );
   }
-  await game.page.keyboard.up("p");
+  await game.page.evaluate(() => {
+    Module.resumeMainLoop();
+    window.dispatchEvent(new KeyboardEvent("keyup", { code: "KeyP", key: "p", bubbles: true }));
+  });
   const over = await gameOverScene();
   // Counted in the game's passes from the release of P, half a minute of
   // play: a busy machine makes the wait longer, never the game shorter
