@@ -228,44 +228,6 @@ test("E at the door opens level 2 with one cop and scores a thousand", async () 
   await game.close();
 });
 
-// P held from before E, so that the cops are frozen from level 2's first
-// pass, E for that pass, then each walk for its passes: the page itself
-// presses and lets go of the keys as the passes begin, and stops the game's
-// loop after the last, P still held. No driver's latency on a busy machine
-// spends passes of the freeze's 300 between them
-async function frozenWalks(game, walks) {
-  await game.page.evaluate(
-    (walks) =>
-      new Promise((resolve) => {
-        const send = (type, code) => {
-          const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
-          window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true }));
-        };
-        const steps = [["KeyE", 1], ...walks];
-        let step = 0,
-          lastHeld = window.passes + 1;
-        const counting = GLctx.clear;
-        GLctx.clear = (bits) => {
-          if (window.passes >= lastHeld) {
-            send("keyup", steps[step][0]);
-            if (++step < steps.length) {
-              send("keydown", steps[step][0]);
-              lastHeld = window.passes + steps[step][1];
-            } else {
-              GLctx.clear = counting;
-              Module.pauseMainLoop();
-              resolve();
-            }
-          }
-          counting(bits);
-        };
-        send("keydown", "KeyP");
-        send("keydown", "KeyE");
-      }),
-    walks,
-  );
-}
-
 // From level 1 through the door into level 2, and there to game over
 async function toGameOver(game) {
   await walkOntoTheDoor(game);
@@ -277,10 +239,19 @@ async function toGameOver(game) {
   const dy = cop.at.y - 2 - two.prisoner.y,
     dx = cop.at.x - two.prisoner.x;
   assert.ok((Math.abs(dx) + Math.abs(dy)) / 3 < 250, "the cop is out of the freeze's reach");
-  await frozenWalks(game, [
-    [dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3)],
-    [dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3)],
-  ]);
+  // P held from before E, so that the cop is frozen from level 2's first
+  // pass, E for that pass, then each walk: the page presses and lets go of
+  // the keys as passes begin and stops the game's loop after the last, P
+  // still held, so that no driver's latency on a busy machine spends passes
+  // of the freeze's 300
+  await game.holdInTurn(
+    [
+      ["KeyE", 1],
+      [dy > 0 ? "ArrowDown" : "ArrowUp", Math.floor(Math.abs(dy) / 3)],
+      [dx > 0 ? "ArrowRight" : "ArrowLeft", Math.floor(Math.abs(dx) / 3)],
+    ],
+    { kept: ["KeyP"], pause: true },
+  );
   const onCop = await game.screenshotBy(() => game.tap("F12"));
   for (const [x, y] of HEARTS) {
     const heart = new Scene()

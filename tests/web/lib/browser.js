@@ -414,26 +414,44 @@ class Game {
   // passes and lets go of it as the pass after the last one begins, so no
   // late driver on a busy machine lengthens the walk
   async holdExactly(code, passes) {
+    await this.holdInTurn([[code, passes]]);
+  }
+
+  // Keys held one after the other, each [code, passes] exactly as
+  // holdExactly holds it, the next pressed as the one before goes up; keys
+  // of kept go down with the first and stay held, and with pause the game's
+  // loop stops after the last
+  async holdInTurn(steps, { kept = [], pause = false } = {}) {
     await this.page.evaluate(
-      (code, n) =>
+      (steps, kept, pause) =>
         new Promise((resolve) => {
-          const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
-          const send = (type) =>
+          const send = (type, code) => {
+            const key = code.startsWith("Key") ? code.slice(3).toLowerCase() : code;
             window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true }));
+          };
           const counting = GLctx.clear;
-          const lastHeld = window.passes + n;
+          let step = 0,
+            lastHeld = window.passes + steps[0][1];
           GLctx.clear = (bits) => {
             if (window.passes >= lastHeld) {
-              GLctx.clear = counting;
-              send("keyup");
-              resolve();
+              send("keyup", steps[step][0]);
+              if (++step < steps.length) {
+                send("keydown", steps[step][0]);
+                lastHeld = window.passes + steps[step][1];
+              } else {
+                GLctx.clear = counting;
+                if (pause) Module.pauseMainLoop();
+                resolve();
+              }
             }
             counting(bits);
           };
-          send("keydown");
+          for (const code of kept) send("keydown", code);
+          send("keydown", steps[0][0]);
         }),
-      code,
-      passes,
+      steps,
+      kept,
+      pause,
     );
   }
 
