@@ -14,9 +14,9 @@
 // fullscreen: drawn at 960 x 540, enlarged by the game's own window code.
 //
 //   floor-picture [--level N] [--cops N] [--own-textures] [--fullscreen] [frame clock options]
-#include "app/scaled_window.h"
 #include "floor_scene.h"
 #include "frame_clock.h"
+#include "platform/desktop/scaled_window.h"
 #include "staging.h"
 
 #include <raylib.h>

@@ -12,9 +12,11 @@
 //
 // StandInDraws replays the draw calls of one such frame straight into the
 // stand-in: what recording the draws costs, which a real raylib does not pay.
+#include "app/frame_pass.h"
 #include "app/start_up.h"
 #include "app/world.h"
 #include "raylib_double.h"
+#include "rules/level_layout.h"
 #include "stage_world.h"
 
 #include <benchmark/benchmark.h>

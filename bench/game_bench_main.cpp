@@ -9,9 +9,10 @@
 // came near him are sent back to their start spots, so up to 100 cops chase for
 // as long as the measurement lasts without a capture. With --title the game
 // shows its title screen, as after a normal start, and nothing is touched.
-#include "app/scaled_window.h"
+#include "app/frame_pass.h"
 #include "app/start_up.h"
 #include "frame_clock.h"
+#include "platform/desktop/scaled_window.h"
 #include "stage_world.h"
 
 #include <raylib.h>

@@ -1,6 +1,7 @@
 #include "stage_world.h"
 
 #include "app/world.h"
+#include "rules/level_layout.h"
 #include "staging.h"
 
 void stageWorld(int newLevel, CopMode mode) {

@@ -2,11 +2,12 @@
 // pace and frame passes as the browser entry, and the page calls benchStage(level)
 // once the game runs. Between passes the cops that came near the prisoner are
 // sent back to their start spots, so up to 100 cops chase without a capture.
-#include "app/console_log.h"
-#include "app/display_frame_time.h"
-#include "app/frame_schedule.h"
-#include "app/page_files.h"
+#include "app/frame_pass.h"
 #include "app/start_up.h"
+#include "platform/web/console_log.h"
+#include "platform/web/display_frame_time.h"
+#include "platform/web/frame_schedule.h"
+#include "platform/web/page_files.h"
 #include "stage_world.h"
 
 #include <emscripten/emscripten.h>

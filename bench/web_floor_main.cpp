@@ -2,12 +2,12 @@
 // loaded once (floor_scene.h), through the same web raylib as the game, on the
 // browser's frame loop at the game's pace of 60 passes a second, as the game's
 // browser entry runs
-#include "app/console_log.h"
-#include "app/display_frame_time.h"
-#include "app/frame_schedule.h"
-#include "app/page_files.h"
-#include "app/start_up.h"
+#include "app/frame_pass.h"
 #include "floor_scene.h"
+#include "platform/web/console_log.h"
+#include "platform/web/display_frame_time.h"
+#include "platform/web/frame_schedule.h"
+#include "platform/web/page_files.h"
 
 #include <emscripten/emscripten.h>
 #include <raylib.h>

@@ -3,8 +3,8 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/app/main_web.cpp src/app/console_log.cpp src/app/page_files.cpp
-  src/app/gamepad_edge.cpp src/app/gamepad_read_web.cpp)
+add_executable(cell-dash-web src/platform/web/main_web.cpp src/platform/web/console_log.cpp
+  src/platform/web/page_files.cpp src/platform/gamepad_edge.cpp src/platform/web/gamepad_read_web.cpp)
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
@@ -82,16 +82,16 @@ if(CELLDASH_BENCH)
     celldash_copy_page(${CMAKE_BINARY_DIR}/${folder})
   endfunction()
 
-  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp src/app/console_log.cpp
-    src/app/page_files.cpp)
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp
+    src/platform/web/console_log.cpp src/platform/web/page_files.cpp)
   target_include_directories(cell-dash-web-bench PRIVATE bench)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)
 
   # The floor: the level-1 picture with each image loaded once, on the same
   # web raylib and the same pace
-  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp src/app/console_log.cpp
-    src/app/page_files.cpp)
+  add_executable(cell-dash-web-floor bench/web_floor_main.cpp bench/floor_scene.cpp
+    src/platform/web/console_log.cpp src/platform/web/page_files.cpp)
   target_include_directories(cell-dash-web-floor PRIVATE bench)
   target_link_libraries(cell-dash-web-floor PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-floor bench-floor)

@@ -16,13 +16,6 @@ target_sources(cell-dash PRIVATE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/cell-dash.rc APPEND PROPERTY
   OBJECT_DEPENDS ${CELLDASH_ICON} ${CELLDASH_MANIFEST})
 
-# A start that fails says so in a message box too: a console program's console
-# closes with it, before anyone has read its line
-target_sources(cell-dash PRIVATE src/app/start_failure_windows.cpp)
-# XInput stays loaded while the game runs: wine's may end the game with a fault
-# when GLFW unloads it
-target_sources(cell-dash PRIVATE src/app/system_libraries_windows.cpp)
-
 # Notepad and every other Windows program read CRLF, and open .txt files
 configure_file(packaging/windows/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt NEWLINE_STYLE CRLF)
 configure_file(LICENSE ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt NEWLINE_STYLE CRLF)

@@ -5,13 +5,14 @@
 // screen functions paint as they decide, so the order of their statements is
 // also the order of painting. All state lives in the World (app/world.h).
 // The pass paints the game's 960 x 540 picture, which the window shows at a
-// whole multiple (app/scaled_window.h).
-#include "app/gamepad_edge.h"
-#include "app/pass_log.h"
-#include "app/scaled_window.h"
-#include "app/start_failure.h"
+// whole multiple (platform/desktop/scaled_window.h).
+#include "app/frame_pass.h"
 #include "app/start_up.h"
-#include "app/system_libraries.h"
+#include "platform/desktop/pass_log.h"
+#include "platform/desktop/scaled_window.h"
+#include "platform/gamepad_edge.h"
+#include "platform/start_failure.h"
+#include "platform/system_libraries.h"
 
 #include <raylib.h>
 

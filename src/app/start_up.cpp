@@ -1,9 +1,8 @@
 #include "app/start_up.h"
 
-#include "app/heap_settings.h"
-#include "app/menus.h"
 #include "app/world.h"
-#include "rules/game_screen.h"
+#include "platform/heap_settings.h"
+#include "rules/level_layout.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -61,34 +60,4 @@ bool startUp() {
 
 unsigned randSeed() {
     return lastSeed;
-}
-
-Screen screenShowing() {
-    if (!gameStarted)
-        return Screen::Title;
-    if (lives > 0)
-        return Screen::Play;
-    return Screen::GameOver;
-}
-
-void drawPicture() {
-    ClearBackground(RAYWHITE);
-    // A screen change made in this pass shows from the next one on
-    switch (screenShowing()) {
-    case Screen::Title:
-        titleScreen();
-        break;
-    case Screen::Play:
-        gameScreen();
-        break;
-    case Screen::GameOver:
-        gameOverScreen();
-        break;
-    }
-}
-
-void framePass() {
-    BeginDrawing();
-    drawPicture();
-    EndDrawing();
 }

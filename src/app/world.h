@@ -4,7 +4,6 @@
 
 #include "actors/cop.h"
 #include "actors/prisoner.h"
-#include "rules/level_layout.h"
 #include "sprite/sprite.h"
 
 #include <raylib.h>
@@ -15,6 +14,8 @@ constexpr int startLives = 3;
 constexpr int startScore = 0;
 constexpr int startFreezeTime = 300; // frames, for the whole run
 constexpr int heartCount = startLives;
+// Cops made at start-up; each level lays out the first of them that it needs
+constexpr int copPoolSize = 100;
 
 // ---------------------------------------------------------------- counters and flags
 extern int level;           // current level, from 1

@@ -1,6 +1,7 @@
 #include "rules/cop_contact.h"
 
 #include "app/world.h"
+#include "rules/level_layout.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 
 #include "actors/cop.h"
 #include "actors/prisoner.h"
-
-constexpr int copPoolSize = 100;
+#include "app/world.h"
 
 // Cops the level's rule asks for; grows past the pool from level 105 on
 int copCountForLevel(int level);

@@ -2,6 +2,7 @@
 
 #include "app/world.h"
 #include "rules/cop_contact.h"
+#include "rules/level_layout.h"
 
 namespace {
 

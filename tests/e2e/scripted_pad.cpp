@@ -6,7 +6,7 @@
 // ("south", "west", "start", "up", "down", "left", "right", "stick X Y",
 // "trigger T"). A new serial holds that for exactly that many passes; then the
 // pad rests, and the serial goes into the file's name with ".done" added
-#include "app/gamepad_edge.h"
+#include "platform/gamepad_edge.h"
 
 #include <cstdlib>
 #include <fstream>

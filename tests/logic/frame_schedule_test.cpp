@@ -1,4 +1,4 @@
-#include "app/frame_schedule.h"
+#include "platform/web/frame_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "world_fixture.h"
 
-#include "app/gamepad.h"
+#include "app/frame_pass.h"
 #include "app/start_up.h"
+#include "platform/gamepad.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 // The heap as start-up leaves it: what the settings spare is page faults, so
 // the cases count them (or read the kernel's own record of the heap)
-#include "app/heap_settings.h"
+#include "platform/heap_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "app/menus.h"
 #include "app/start_up.h"
+#include "rules/level_layout.h"
 #include "rules/play_turn.h"
 
 namespace {

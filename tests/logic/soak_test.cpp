@@ -2,7 +2,9 @@
 // random input, and the World's invariants are checked after every frame
 #include "world_fixture.h"
 
+#include "app/frame_pass.h"
 #include "app/start_up.h"
+#include "rules/level_layout.h"
 
 #include <algorithm>
 #include <random>

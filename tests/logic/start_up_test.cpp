@@ -1,5 +1,6 @@
 #include "world_fixture.h"
 
+#include "app/frame_pass.h"
 #include "app/start_up.h"
 #include "heart_places.h"
 

@@ -1,4 +1,4 @@
-#include "app/console_log.h"
+#include "platform/web/console_log.h"
 
 #include <emscripten/emscripten.h>
 #include <raylib.h>

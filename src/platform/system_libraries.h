@@ -1,5 +1,5 @@
 // Libraries of the system that the game keeps loaded for its whole run; each
-// system has its own list (system_libraries_posix.cpp, system_libraries_windows.cpp)
+// system has its own list (posix/, windows/)
 #pragma once
 
 // Loads them before the window opens; they stay loaded until the process ends,

@@ -1,4 +1,4 @@
-#include "app/heap_settings.h"
+#include "platform/heap_settings.h"
 
 // Also what tells whether the C library is glibc's
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/gamepad_edge.h"
+#include "platform/gamepad_edge.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

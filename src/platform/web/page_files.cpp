@@ -1,4 +1,4 @@
-#include "app/page_files.h"
+#include "platform/web/page_files.h"
 
 #include <emscripten/emscripten.h>
 #include <raylib.h>

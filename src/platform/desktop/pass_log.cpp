@@ -1,4 +1,4 @@
-#include "app/pass_log.h"
+#include "platform/desktop/pass_log.h"
 
 #include <raylib.h>
 

@@ -1,6 +1,6 @@
-#include "app/gamepad.h"
+#include "platform/gamepad.h"
 
-#include "app/start_up.h"
+#include "app/frame_pass.h"
 #include "app/world.h"
 
 #include <cmath>

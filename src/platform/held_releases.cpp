@@ -1,4 +1,4 @@
-#include "app/held_releases.h"
+#include "platform/held_releases.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

@@ -1,7 +1,7 @@
-#include "app/scaled_window.h"
+#include "platform/desktop/scaled_window.h"
 
-#include "app/held_releases.h"
-#include "app/picture_scale.h"
+#include "platform/held_releases.h"
+#include "platform/picture_scale.h"
 #include "sprite/sprite.h"
 
 #define GLFW_INCLUDE_NONE

@@ -1,4 +1,4 @@
-#include "app/start_failure.h"
+#include "platform/start_failure.h"
 
 #include <windows.h>
 

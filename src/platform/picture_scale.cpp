@@ -1,4 +1,4 @@
-#include "app/picture_scale.h"
+#include "platform/picture_scale.h"
 
 #include "sprite/sprite.h"
 

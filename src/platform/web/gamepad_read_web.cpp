@@ -1,7 +1,7 @@
 // The pads in a browser: its Gamepad API, through emscripten, whose GLFW
 // has no gamepads of its own. Only pads that the browser gives in the
 // standard layout are read: the buttons of any other have no known places
-#include "app/gamepad_edge.h"
+#include "platform/gamepad_edge.h"
 
 #include <emscripten/html5.h>
 

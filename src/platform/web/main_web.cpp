@@ -11,20 +11,21 @@
 // and a press and release that both come between two passes still count (the
 // page, web/index.html, hands over keys by their place on the keyboard and
 // turns taps into clicks); gamepads, read before each pass, press raylib's
-// own callbacks (app/gamepad_edge.h). F12 and the page's Screenshot button are
+// own callbacks (platform/gamepad_edge.h). F12 and the page's Screenshot button are
 // the page's to hear (raylib's own F12 check, made right after it polls, never
 // sees a browser's key, which comes between frames): the page asks for the
 // picture through the hook below within the key's or click's own event, the
 // one time that every browser lets it hand over a download. The page also
 // hears when the game ends.
-#include "app/console_log.h"
-#include "app/display_frame_time.h"
-#include "app/frame_schedule.h"
-#include "app/gamepad_edge.h"
-#include "app/held_releases.h"
-#include "app/page_files.h"
-#include "app/picture_scale.h"
+#include "app/frame_pass.h"
 #include "app/start_up.h"
+#include "platform/gamepad_edge.h"
+#include "platform/held_releases.h"
+#include "platform/picture_scale.h"
+#include "platform/web/console_log.h"
+#include "platform/web/display_frame_time.h"
+#include "platform/web/frame_schedule.h"
+#include "platform/web/page_files.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

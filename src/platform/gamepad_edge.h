@@ -4,7 +4,7 @@
 // the pads differs between the platforms, one file each
 #pragma once
 
-#include "app/gamepad.h"
+#include "platform/gamepad.h"
 
 // Once, after start-up and before anything else stands in front of raylib's
 // input callbacks, so that it is raylib's own that take the presses

@@ -1,6 +1,6 @@
 // The pads on the desktop and on Windows: GLFW's gamepads, which it gives in
 // the standard layout from its own table of known pads
-#include "app/gamepad_edge.h"
+#include "platform/gamepad_edge.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
