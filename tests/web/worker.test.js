@@ -7,6 +7,8 @@ const path = require("node:path");
 const vm = require("node:vm");
 const test = require("node:test");
 const assert = require("node:assert/strict");
+// A browser's crypto: a global from node 19 on, only the module's in node 18
+const crypto = globalThis.crypto ?? require("node:crypto").webcrypto;
 
 const template = fs.readFileSync(path.join(__dirname, "../../web/service-worker.js"), "utf8");
 const scope = "https://game.example/";
