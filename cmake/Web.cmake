@@ -35,8 +35,7 @@ add_custom_command(TARGET cell-dash-web POST_BUILD
 # The page's own files: index.html (markup and style) and the scripts it loads
 file(GLOB CELLDASH_PAGE_SOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
   ${PROJECT_SOURCE_DIR}/web/*)
-# The service worker is written for each build, below, and stays on the
-# game's own site: a portal's page keeps nothing
+# The service worker is written for each build, below, not copied
 list(REMOVE_ITEM CELLDASH_PAGE_SOURCES service-worker.js)
 function(celldash_copy_page folder)
   foreach(file ${CELLDASH_PAGE_SOURCES})
@@ -62,9 +61,12 @@ add_custom_command(OUTPUT ${CELLDASH_PAGE_DIR}/service-worker.js
     ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Writing the page's service worker for this build" VERBATIM)
 add_custom_target(cell-dash-web-worker ALL DEPENDS ${CELLDASH_PAGE_DIR}/service-worker.js)
-# Every file a server or a portal gets, one a line, for scripts/web's zip
+# Every file a server or a portal gets, one a line, for scripts/web's zip.
+# The worker goes too: a site that hosts the zip as it is plays offline, and
+# the page asks for no file the zip lacks; in a portal's frame the page
+# registers no worker at all
 list(JOIN CELLDASH_PAGE_SOURCES "\n" CELLDASH_PAGE_LINES)
-set(CELLDASH_PAGE_LINES "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt")
+set(CELLDASH_PAGE_LINES "${CELLDASH_PAGE_LINES}\nfavicon.ico\nLICENSE.txt\nservice-worker.js")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT
   "${CELLDASH_PAGE_LINES}\ncell-dash.js\ncell-dash.wasm\ncell-dash.data\n")
 
