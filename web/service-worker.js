@@ -49,9 +49,11 @@ async function fetchChecked(name) {
 }
 
 // All files first, then the cache: a server between two builds fails the
-// install, and the browser tries again on a later visit
+// install, and the browser tries again on a later visit. The build's mark
+// comes before its cache (see dropUnused)
 async function keepBuild() {
   const checked = await Promise.all([...files.keys()].map(fetchChecked));
+  await (await caches.open(pagesCache)).put(markUrl(build), new Response("{}"));
   const cache = await caches.open(buildCachePrefix + build);
   try {
     await Promise.all(checked.map(([name, response]) => cache.put(new URL(name, scope), response)));
@@ -76,6 +78,14 @@ const pageBuilds = new Map(); // client id -> promise of the build its page came
 
 function recordUrl(id) {
   return new URL("?page=" + encodeURIComponent(id), scope);
+}
+
+// A mark of each build that installs, beside the pages' records, kept while
+// it is the newest: an older worker's clean-up (one that runs while the next
+// build installs, as a busy machine has it) finds the new build's cache
+// before any page of it, and keeps it by the mark
+function markUrl(name) {
+  return new URL("?build=" + encodeURIComponent(name), scope);
 }
 
 async function writeRecord(id, record) {
@@ -113,16 +123,25 @@ function buildOfPage(event) {
 }
 
 // ---------------------------------------------------------------- dropping old builds
-// A build's cache goes once no open page came from it and no page on its way
-// may still; this build's stays. Clean-ups run side by side (after a page's
-// answer, at its first file, as a worker takes over), and a record listed
-// may be gone, another one's deletion, by the time it is read
+// A build's cache goes once no open page came from it, no page on its way
+// may still and no mark keeps it; this build's stays. Clean-ups run side by
+// side (after a page's answer, at its first file, as a worker takes over,
+// and in an older worker while a newer one installs), and a record listed
+// may be gone, another one's deletion, by the time it is read. The caches
+// are listed before the records are read: a build's cache comes after its
+// mark, so a cache listed has its mark among the records
 async function dropUnused() {
+  const names = await caches.keys();
   const clients = await self.clients.matchAll({ includeUncontrolled: true, type: "all" });
   const open = new Set(clients.map((c) => c.id));
   const pages = await caches.open(pagesCache);
   const used = new Set([build]);
   for (const url of await pages.keys()) {
+    const marked = new URL(url.url).searchParams.get("build");
+    if (marked !== null) {
+      used.add(marked);
+      continue;
+    }
     const kept = await pages.match(url);
     if (!kept) continue;
     const { from, at, seen } = await kept.json();
@@ -133,13 +152,23 @@ async function dropUnused() {
       used.add(from);
     else await pages.delete(url);
   }
-  for (const name of await caches.keys()) {
+  for (const name of names) {
     if (name.startsWith(buildCachePrefix) && !used.has(name.slice(buildCachePrefix.length)))
       await caches.delete(name);
   }
 }
 
-self.addEventListener("activate", (event) => event.waitUntil(dropUnused()));
+// The worker that takes over is the newest: the older builds' marks go, and
+// with them their builds once no page needs them
+async function dropOlderMarks() {
+  const pages = await caches.open(pagesCache);
+  for (const url of await pages.keys()) {
+    const marked = new URL(url.url).searchParams.get("build");
+    if (marked !== null && marked !== build) await pages.delete(url);
+  }
+}
+
+self.addEventListener("activate", (event) => event.waitUntil(dropOlderMarks().then(dropUnused)));
 
 // ---------------------------------------------------------------- answering
 // A page comes from this build's cache, or from the network where the cache

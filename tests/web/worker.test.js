@@ -15,8 +15,9 @@ const scope = "https://game.example/";
 
 // The Cache Storage the worker sees: caches by name, each entries by URL.
 // gone names entries of the pages' cache that its keys() still lists, as
-// when another clean-up deleted them after this one listed them
-function cacheStorage(contents, gone = []) {
+// when another clean-up deleted them after this one listed them; beforeList,
+// where given, is awaited by the listing of the caches before it lists them
+function cacheStorage(contents, gone = [], beforeList = async () => {}) {
   const stores = new Map(Object.entries(contents).map(([name, e]) => [name, new Map(e)]));
   const open = (name) => {
     if (!stores.has(name)) stores.set(name, new Map());
@@ -34,14 +35,17 @@ function cacheStorage(contents, gone = []) {
   return {
     stores,
     open: async (name) => open(name),
-    keys: async () => [...stores.keys()],
+    keys: async () => {
+      await beforeList();
+      return [...stores.keys()];
+    },
     delete: async (name) => stores.delete(name),
   };
 }
 
-// The worker on caches of these contents, with these pages open: its
-// event listeners by type
-function worker(caches, openPages = []) {
+// The worker of a build on caches of these contents, with these pages open:
+// its event listeners by type. site answers the worker's fetches, by file name
+function worker(caches, openPages = [], { build = "new", files = "index.html:0", site = {} } = {}) {
   const listeners = {};
   const self = {
     location: { href: scope + "service-worker.js" },
@@ -49,10 +53,12 @@ function worker(caches, openPages = []) {
     clients: { matchAll: async () => openPages.map((id) => ({ id })) },
     skipWaiting: async () => {},
   };
+  const fetchFromSite = async (url) => new Response(site[new URL(url).pathname.slice(1)]);
   const source = template
-    .replace("@CELLDASH_WEB_BUILD@", "new")
-    .replace("@CELLDASH_WEB_FILES@", "index.html:0");
-  vm.runInNewContext(source, { self, caches, URL, Response, Date, fetch, crypto, Map, Set });
+    .replace("@CELLDASH_WEB_BUILD@", build)
+    .replace("@CELLDASH_WEB_FILES@", files);
+  const context = { self, caches, URL, Response, Date, fetch: fetchFromSite, crypto, Map, Set };
+  vm.runInNewContext(source, context);
   return listeners;
 }
 
@@ -94,4 +100,39 @@ test("a record that another clean-up deleted meanwhile stops no clean-up", async
   );
   await activated(worker(caches));
   assert.deepEqual([...caches.stores.keys()].sort(), ["cell-dash-build-new", "cell-dash-pages"]);
+});
+
+test("an old build's clean-up beside a new build's install leaves the new build whole", async () => {
+  // On a busy machine the old worker's clean-up after a page's answer runs
+  // while the browser installs the next build, whose cache it then finds
+  // before any page of that build exists: here the install runs whole just
+  // as the clean-up lists the caches
+  const page = "new";
+  const digest = Buffer.from(await crypto.subtle.digest("SHA-256", Buffer.from(page)));
+  let installed;
+  const caches = cacheStorage(
+    {
+      "cell-dash-build-old": [[scope + "index.html", "old"]],
+      "cell-dash-pages": [[scope + "?page=a", record("old")]],
+    },
+    [],
+    async () => {
+      if (installed) return;
+      const newWorker = worker(caches, ["a"], {
+        files: `index.html:${digest.toString("hex")}`,
+        site: { "index.html": page },
+      });
+      newWorker.install({ waitUntil: (p) => (installed = p) });
+      await installed;
+    },
+  );
+  await activated(worker(caches, ["a"], { build: "old" }));
+  assert.ok(installed, "the new build was not installed during the clean-up");
+  assert.deepEqual([...caches.stores.keys()].sort(), [
+    "cell-dash-build-new",
+    "cell-dash-build-old",
+    "cell-dash-pages",
+  ]);
+  const kept = await (await caches.open("cell-dash-build-new")).match(scope + "index.html");
+  assert.equal(await kept?.text(), page);
 });
