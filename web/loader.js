@@ -56,8 +56,11 @@
   // A frame with a sandbox (as portals give games) refuses downloads unless
   // the portal allows them, and says nothing to the page either way. Any
   // sandbox forbids setting document.domain, in chromium and firefox alike:
-  // there the player hears that the picture may not have come
+  // there the player hears that the picture may not have come. Only a frame
+  // is asked: a page of its own has no sandbox, and chromium warns in the
+  // console of any page that sets document.domain
   const sandboxed = (() => {
+    if (window.top === window.self) return false;
     try {
       // eslint-disable-next-line no-self-assign -- the assignment itself is the probe
       document.domain = document.domain;
