@@ -35,6 +35,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # GLFW opens OpenGL and these X extensions at run time, so no link records them
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libxrandr2, libxcursor1, libxi6, libxinerama1, libxext6")
+# The package's architecture is that of the game it carries, which a cross
+# build makes for another machine than the one that packs it
+set(celldash_deb_arch_x86_64 amd64)
+set(celldash_deb_arch_aarch64 arm64)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${celldash_deb_arch_${CMAKE_SYSTEM_PROCESSOR}})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
 include(CPack)
