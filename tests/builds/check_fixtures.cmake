@@ -1,9 +1,10 @@
-# Every browser test (web.*) and Windows test (windows.*) of the build in BUILD
-# needs the fixture that brings its build up to date first, web_build or
-# windows_build (itself or through the setup of a fixture it needs), whose one
-# setup test runs scripts/rebuild on the very folder that the tests play
-# (WEB_BUILD, WINDOWS_BUILD). Cleanups play nothing and need nothing.
-#   cmake -DBUILD=... -DWEB_BUILD=... -DWINDOWS_BUILD=... -P check_fixtures.cmake
+# Every browser test (web.*), Windows test (windows.*) and arm64 test (arm64.*)
+# of the build in BUILD needs the fixture that brings its build up to date
+# first, web_build, windows_build or arm64_build (itself or through the setup
+# of a fixture it needs), whose one setup test runs scripts/rebuild on the very
+# folder that the tests play (WEB_BUILD, WINDOWS_BUILD, ARM64_BUILD). Cleanups
+# play nothing and need nothing.
+#   cmake -DBUILD=... -DWEB_BUILD=... -DWINDOWS_BUILD=... -DARM64_BUILD=... -P check_fixtures.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1
   WORKING_DIRECTORY ${BUILD} OUTPUT_VARIABLE json RESULT_VARIABLE listed)
@@ -51,12 +52,15 @@ endforeach()
 set(faults "")
 set(web_build_folder "${WEB_BUILD}")
 set(windows_build_folder "${WINDOWS_BUILD}")
+set(arm64_build_folder "${ARM64_BUILD}")
 foreach(i RANGE ${last})
   set(name "${name_${i}}")
   if(name MATCHES "^web\\.")
     set(fixture web_build)
   elseif(name MATCHES "^windows\\.")
     set(fixture windows_build)
+  elseif(name MATCHES "^arm64\\.")
+    set(fixture arm64_build)
   else()
     continue()
   endif()
@@ -77,7 +81,7 @@ foreach(i RANGE ${last})
     string(APPEND faults "\n  ${name} does not need ${fixture}: it may play a stale build")
   endif()
 endforeach()
-foreach(fixture web_build windows_build)
+foreach(fixture web_build windows_build arm64_build)
   if(NOT ${fixture}_folder)
     continue()
   endif()
@@ -97,4 +101,4 @@ endforeach()
 if(faults)
   message(FATAL_ERROR "check_fixtures: in ${BUILD}:${faults}")
 endif()
-message(STATUS "check_fixtures: every web and windows test of ${BUILD} plays a build brought up to date first")
+message(STATUS "check_fixtures: every web, windows and arm64 test of ${BUILD} plays a build brought up to date first")

@@ -13,7 +13,30 @@ const char* wineFolder() {
     return folder != nullptr && *folder != '\0' ? folder : nullptr;
 }
 
+const char* arm64TarballPath() {
+    const char* tarball = std::getenv("CELLDASH_E2E_ARM64");
+    return tarball != nullptr && *tarball != '\0' ? tarball : nullptr;
+}
+
 } // namespace
+
+bool underQemu() {
+    return arm64TarballPath() != nullptr;
+}
+
+fs::path arm64Tarball() {
+    return arm64TarballPath();
+}
+
+fs::path gameProgram(const fs::path& workDir) {
+    return underQemu() ? workDir / "cell-dash" : gameBinary();
+}
+
+std::string fakeTimeLibrary() {
+    // The loader of each machine, the launcher's shell's and the arm64 game's,
+    // reads $LIB as its own library folder
+    return underQemu() ? "/usr/$LIB/faketime/libfaketime.so.1" : CELLDASH_FAKETIME_LIB;
+}
 
 bool underWine() {
     return wineFolder() != nullptr;
@@ -41,6 +64,9 @@ std::vector<std::string> launchCommand(const fs::path& program) {
 }
 
 std::vector<std::pair<std::string, std::string>> launchEnv() {
+    if (underQemu()) {
+        return {{"LD_PRELOAD", CELLDASH_QEMU_EXEC}, {"CELLDASH_QEMU", CELLDASH_QEMU_AARCH64}};
+    }
     if (!underWine()) {
         return {};
     }

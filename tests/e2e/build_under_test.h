@@ -1,5 +1,6 @@
-// Which game the end-to-end cases play: the native build, or the Windows .exe
-// under wine, chosen at run time so that one test program serves both
+// Which game the end-to-end cases play: the native build, the Windows .exe
+// under wine, or the arm64 tarball under qemu, chosen at run time so that one
+// test program serves all three
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,16 @@ std::filesystem::path resourcesDir();
 // the folder that the Windows fixture filled (the unpacked zip in game/, the
 // layout probe, the wine prefix in prefix/), the Windows .exe under wine
 bool underWine();
+// With CELLDASH_E2E_ARM64 naming the arm64 tarball, the game is that tarball's,
+// unpacked into each run's folder and started by its own launcher, whose exec
+// of the arm64 game a preloaded library hands to qemu
+bool underQemu();
+std::filesystem::path arm64Tarball();
+// The program that starts the game in its working directory: the build's
+// binary, or under qemu the tarball's launcher unpacked there
+std::filesystem::path gameProgram(const std::filesystem::path& workDir);
+// libfaketime as the game under test preloads it
+std::string fakeTimeLibrary();
 // The command and the environment that start a program of the build under test
 std::vector<std::string> launchCommand(const std::filesystem::path& program);
 std::vector<std::pair<std::string, std::string>> launchEnv();

@@ -37,7 +37,18 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
 
 void GameSession::prepareWorkDir() {
     fs::create_directories(workDir_);
-    if (options_.resources == GameOptions::Resources::Copy) {
+    if (underQemu()) {
+        // The tarball's folder, launcher, game and pictures, is the game's
+        auto unpacked = runTool({"tar", "-xzf", arm64Tarball().string(), "-C", workDir_.string(),
+                                 "--strip-components=1"},
+                                {});
+        if (!unpacked.status.exited || unpacked.status.code != 0) {
+            fail("could not unpack " + arm64Tarball().string() + ": " + unpacked.status.describe());
+        }
+        if (options_.resources == GameOptions::Resources::Missing) {
+            fs::remove_all(workDir_ / "resources");
+        }
+    } else if (options_.resources == GameOptions::Resources::Copy) {
         if (!fs::is_directory(resourcesDir())) {
             fail("the game's resources are missing: " + resourcesDir().string());
         }
@@ -91,7 +102,7 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
 
     Child::Launch launch;
-    launch.argv = launchCommand(options_.binary ? *options_.binary : gameBinary());
+    launch.argv = launchCommand(options_.binary ? *options_.binary : gameProgram(workDir_));
     launch.workDir = workDir_;
     launch.stdoutFile = root_ / "game.out";
     launch.stderrFile = root_ / "game.err";
@@ -102,9 +113,16 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     if (options_.fakeStart) {
         // libfaketime holds the calendar clock only; the frame pacing runs on the
         // monotonic clock, which it leaves alone. A clock that stood still while the
-        // window opened gives the game the seed of the start time, on a slow machine too
-        launch.setEnv.insert(launch.setEnv.end(), {{"LD_PRELOAD", CELLDASH_FAKETIME_LIB},
-                                                   {"FAKETIME", *options_.fakeStart},
+        // window opened gives the game the seed of the start time, on a slow machine
+        // too. It comes after a preload of the build's own (qemu's hand-over)
+        auto preload = std::find_if(launch.setEnv.begin(), launch.setEnv.end(),
+                                    [](const auto& kv) { return kv.first == "LD_PRELOAD"; });
+        if (preload != launch.setEnv.end()) {
+            preload->second += ":" + fakeTimeLibrary();
+        } else {
+            launch.setEnv.push_back({"LD_PRELOAD", fakeTimeLibrary()});
+        }
+        launch.setEnv.insert(launch.setEnv.end(), {{"FAKETIME", *options_.fakeStart},
                                                    {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                                                    {"TZ", "UTC"}});
         // Files keep their real times: wine tells by them whether its prefix is

@@ -38,8 +38,20 @@ int nonBackground(const Screenshot& shot, Area a) {
     return count;
 }
 
+// The names in a folder
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     GameSession game;
+    // The resources, or the unpacked download the game is played from
+    std::set<std::string> before = namesIn(game.workDir());
+    ASSERT_EQ(before.count("resources"), 1u);
     // No F12 before this test's own
     game.start(60s, false);
 
@@ -62,13 +74,11 @@ TEST(Window, OpensTitledAtItsSizeSavesF12AndEndsOnEscape) {
     EXPECT_TRUE(status.exited) << status.describe();
     EXPECT_EQ(status.code, 0) << status.describe() << "\n" << game.gameStderr();
 
-    // The game writes nothing of its own: only raylib's screenshot joined the
-    // resources in its working directory
-    std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(game.workDir())) {
-        left.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, (std::set<std::string>{"resources", "screenshot000.png"}));
+    // The game writes nothing of its own: only raylib's screenshot joined what
+    // its working directory held
+    std::set<std::string> expected = before;
+    expected.insert("screenshot000.png");
+    EXPECT_EQ(namesIn(game.workDir()), expected);
 }
 
 // raylib builds the screenshot's path from the working directory as Windows
