@@ -103,7 +103,8 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
 
     Child::Launch launch;
     launch.argv = launchCommand(options_.binary ? *options_.binary : gameProgram(workDir_));
-    launch.workDir = workDir_;
+    // The tarball's launcher goes to its own folder wherever it is started from
+    launch.workDir = underQemu() && !options_.binary ? root_ : workDir_;
     launch.stdoutFile = root_ / "game.out";
     launch.stderrFile = root_ / "game.err";
     launch.setEnv = launchEnv();
