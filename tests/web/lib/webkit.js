@@ -4,7 +4,7 @@
 // WebKit alike. What WebDriver cannot do (touch, device pixel ratios, raw
 // DevTools input) throws, and the cases that need it skip in WebKit.
 // WebDriver has no console endpoint: the page's messages and errors are
-// caught in the page by the script that lib/browser.js serves ahead of the
+// caught in the page by the script that lib/server.js serves ahead of the
 // page's own (pageEventsScript), and handed over with each command's result.
 "use strict";
 const fs = require("node:fs");
