@@ -9,12 +9,14 @@ const path = require("node:path");
 const { promisify } = require("node:util");
 const { Picture, resourcesDir } = require("./pictures");
 const { bounded, until } = require("./waiting");
+const { buildDir } = require("./builds");
 
 const run = promisify(execFile);
-const buildDir = path.resolve(__dirname, "../../../build");
+// ctest names both binaries; run by hand, they are the desktop build's
+const desktopBuild = buildDir("desktop");
 const textReference =
-  process.env.CELLDASH_TEXT_REFERENCE || path.join(buildDir, "tests/e2e/e2e-text-reference");
-const gameBinary = process.env.CELLDASH_GAME_BINARY || path.join(buildDir, "cell-dash");
+  process.env.CELLDASH_TEXT_REFERENCE || path.join(desktopBuild, "tests/e2e/e2e-text-reference");
+const gameBinary = process.env.CELLDASH_GAME_BINARY || path.join(desktopBuild, "cell-dash");
 const WINDOW_TITLE = fs
   .readFileSync(path.resolve(__dirname, "../../../src/app/window_title.txt"), "utf8")
   .trim();
