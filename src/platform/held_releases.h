@@ -14,14 +14,14 @@ class HeldReleases {
     // action: a press, a release or a repeat): true when it goes on to raylib
     // now, false for a release held back for the next pass
     bool letThrough(int code, int action);
-    // A press of the key or button with this code came in
-    void pressed(int code);
-    // A release came in: true when it has to wait for the next pass
-    bool holdBack(int code);
     // A pass has run: hands each release held back to release
     void passRan(void (*release)(int code));
 
   private:
+    // A press of the key or button with this code came in
+    void pressed(int code);
+    // A release came in: true when it has to wait for the next pass
+    bool holdBack(int code);
     enum class State : unsigned char { Seen, Unseen, Held };
     static constexpr int codeCount = 512; // covers GLFW's keys and buttons
     std::array<State, codeCount> states{};

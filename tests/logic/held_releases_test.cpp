@@ -63,8 +63,8 @@ TEST(HeldReleasesTest, EveryPressIsSeenByOnePassAndReleasesOtherwiseGoThrough) {
 TEST(HeldReleasesTest, CodesOutsideItsRangeAreNeverHeld) {
     HeldReleases held;
     for (int code : {-1, 512, 100000}) {
-        held.pressed(code);
-        EXPECT_FALSE(held.holdBack(code)) << code;
+        EXPECT_TRUE(held.letThrough(code, GLFW_PRESS)) << code;
+        EXPECT_TRUE(held.letThrough(code, GLFW_RELEASE)) << code;
     }
 }
 
