@@ -4,7 +4,9 @@
 #include "app/start_up.h"
 #include "platform/gamepad.h"
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,37 @@ TEST_F(GamepadTest, SouthOrStartClicksTheMenusButtonOncePerPress) {
     EXPECT_EQ(screenShowing(), Screen::Play) << "Start did not click Play";
 }
 
+// Each pass is judged on its own: a release that clicked would show in the
+// very pass that let go, before any later press could hide it
+TEST_F(GamepadTest, LettingGoOfTheButtonThatClickedContinueClicksNothing) {
+    const PadState none{};
+    const struct {
+        const char* what;
+        std::vector<PadState> passes;
+        std::vector<Screen> showing; // after each pass
+    } cases[] = {
+        {"south held over Continue, then let go",
+         {south(), south(), none, none},
+         {Screen::Title, Screen::Title, Screen::Title, Screen::Title}},
+        {"Start held over Continue, then let go",
+         {start(), start(), none, none},
+         {Screen::Title, Screen::Title, Screen::Title, Screen::Title}},
+        {"south let go in the pass that presses Start",
+         {south(), south(), start(), none},
+         {Screen::Title, Screen::Title, Screen::Play, Screen::Play}},
+    };
+    for (const auto& c : cases) {
+        gameStarted = true;
+        lives = 0;
+        pass(none);
+        ASSERT_EQ(screenShowing(), Screen::GameOver) << c.what;
+        for (std::size_t i = 0; i < c.passes.size(); ++i) {
+            pass(c.passes[i]);
+            EXPECT_EQ(screenShowing(), c.showing[i]) << c.what << ", pass " << i;
+        }
+    }
+}
+
 TEST_F(GamepadTest, SouthIsEInPlayButNotThePressThatClickedPlay) {
     player.x = door.x;
     player.y = door.y;
@@ -202,11 +235,9 @@ TEST_F(GamepadTest, WestOrTheRightTriggerPastHalfHoldsP) {
         bool west;
         float trigger;
         bool freezes;
-    } cases[] = {{true, 0, true},
-                 {false, 0.9f, true},
-                 {false, 0.5f, false},
-                 {false, 0.3f, false},
-                 {false, 0, false}};
+    } cases[] = {
+        {true, 0, true},      {false, 0.9f, true},  {false, std::nextafter(0.5f, 1.0f), true},
+        {false, 0.5f, false}, {false, 0.3f, false}, {false, 0, false}};
     gameStarted = true;
     for (const auto& c : cases) {
         PadState pads;
