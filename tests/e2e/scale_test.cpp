@@ -224,6 +224,9 @@ TEST_P(Fullscreen, TogglesTheLargestWholeMultipleCentredAndBack) {
     game.moveMouse(800, 300);
     game.settle();
     EXPECT_EQ(differences(game.screenshot(), frame, kPlayImage), 0);
+    // Where the window stands once the game has run: raylib centres it on its
+    // monitor after it first shows, which under wine may come after that look
+    const WindowInfo placed = game.queryWindow();
     game.tap(c.key);
     WindowInfo full = awaitSize(game, c.width, c.height);
     ASSERT_EQ(full.width, c.width) << "after " << c.key;
@@ -249,8 +252,8 @@ TEST_P(Fullscreen, TogglesTheLargestWholeMultipleCentredAndBack) {
     WindowInfo back = awaitSize(game, 960, 540);
     EXPECT_EQ(back.width, 960);
     EXPECT_EQ(back.height, 540);
-    EXPECT_EQ(back.x, windowed.x);
-    EXPECT_EQ(back.y, windowed.y);
+    EXPECT_EQ(back.x, placed.x);
+    EXPECT_EQ(back.y, placed.y);
     game.settle();
     EXPECT_EQ(differences(game.screenshot(), frame, {0, 0, 960, 540}), 0);
 
