@@ -3,15 +3,14 @@
 //
 //   cell-dash-bench [--level N | --title] [--fullscreen] [frame clock options]
 //
-// It runs the game's own start-up, window and frame passes unchanged; with
+// It runs the game's own start-up, window, pads and frame passes unchanged; with
 // --fullscreen the window goes fullscreen first, as F11 makes it. With --level every
 // active cop of that level chases the prisoner, and between passes the cops that
 // came near him are sent back to their start spots, so up to 100 cops chase for
 // as long as the measurement lasts without a capture. With --title the game
 // shows its title screen, as after a normal start, and nothing is touched.
-#include "app/frame_pass.h"
-#include "app/start_up.h"
 #include "frame_clock.h"
+#include "platform/desktop/desktop_game.h"
 #include "platform/desktop/scaled_window.h"
 #include "stage_world.h"
 
@@ -42,20 +41,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!startUp())
+    if (!startDesktopGame())
         return 1;
-    showAtScale();
     if (fullscreen)
         toggleFullscreen();
-    SetTargetFPS(framesPerSecond);
     if (!title)
         stageWorld(stagedLevel, CopMode::Chasing);
     while (!WindowShouldClose()) {
-        scaledFramePass(drawPicture);
+        desktopPass();
         if (!title)
             sendBackNearCops();
     }
-    closeScaledWindow();
-    CloseWindow();
+    closeDesktopGame();
     return frameclock::report(title ? "game-title" : "game") ? 0 : 1;
 }

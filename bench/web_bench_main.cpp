@@ -1,13 +1,11 @@
 // The web version started into a staged scene, for bench/web: the same start-up,
-// pace and frame passes as the browser entry, and the page calls benchStage(level)
-// once the game runs. Between passes the cops that came near the prisoner are
-// sent back to their start spots, so up to 100 cops chase without a capture.
+// pace and passes as the browser entry (its pads and held releases included),
+// and the page calls benchStage(level) once the game runs. Between passes the cops that came near
+// the prisoner are sent back to their start spots, so up to 100 cops chase without a capture.
 #include "app/frame_pass.h"
-#include "app/start_up.h"
-#include "platform/web/console_log.h"
 #include "platform/web/display_frame_time.h"
 #include "platform/web/frame_schedule.h"
-#include "platform/web/page_files.h"
+#include "platform/web/web_game.h"
 #include "stage_world.h"
 
 #include <emscripten/emscripten.h>
@@ -21,7 +19,7 @@ void frame() {
     // As the game's entry: up to two passes on a slow display
     const int passes = schedule.passesDue(displayFrameTime());
     for (int pass = 0; pass < passes; ++pass) {
-        framePass();
+        webPass();
         if (staged)
             sendBackNearCops();
     }
@@ -35,9 +33,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void benchStage(int level) {
 }
 
 int main() {
-    logToBrowserConsole();
-    readFilesThroughThePage();
-    if (!startUp())
+    if (!startWebGame())
         return 1;
     emscripten_set_main_loop(frame, 0, false);
     return 0;

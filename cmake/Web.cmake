@@ -3,8 +3,12 @@
 # (web/ in the build tree) is what a server or a game portal gets.
 set(CELLDASH_PAGE_DIR ${CMAKE_BINARY_DIR}/web)
 
-add_executable(cell-dash-web src/platform/web/main_web.cpp src/platform/web/console_log.cpp
-  src/platform/web/page_files.cpp src/platform/gamepad_edge.cpp src/platform/web/gamepad_read_web.cpp)
+# The game in the browser, its start and pass, which the entry and the
+# benchmark share
+set(CELLDASH_WEB_GAME src/platform/web/web_game.cpp src/platform/web/console_log.cpp
+  src/platform/web/page_files.cpp src/platform/raylib_input.cpp src/platform/gamepad_edge.cpp
+  src/platform/web/gamepad_read_web.cpp)
+add_executable(cell-dash-web src/platform/web/main_web.cpp src/platform/web/test_hooks.cpp ${CELLDASH_WEB_GAME})
 target_link_libraries(cell-dash-web PRIVATE celldash raylib celldash_warnings)
 set_target_properties(cell-dash-web PROPERTIES
   OUTPUT_NAME cell-dash
@@ -84,8 +88,7 @@ if(CELLDASH_BENCH)
     celldash_copy_page(${CMAKE_BINARY_DIR}/${folder})
   endfunction()
 
-  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp
-    src/platform/web/console_log.cpp src/platform/web/page_files.cpp)
+  add_executable(cell-dash-web-bench bench/web_bench_main.cpp bench/stage_world.cpp ${CELLDASH_WEB_GAME})
   target_include_directories(cell-dash-web-bench PRIVATE bench)
   target_link_libraries(cell-dash-web-bench PRIVATE celldash raylib celldash_warnings)
   celldash_web_page(cell-dash-web-bench bench-staged)

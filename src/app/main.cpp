@@ -6,11 +6,7 @@
 // also the order of painting. All state lives in the World (app/world.h).
 // The pass paints the game's 960 x 540 picture, which the window shows at a
 // whole multiple (platform/desktop/scaled_window.h).
-#include "app/frame_pass.h"
-#include "app/start_up.h"
-#include "platform/desktop/pass_log.h"
-#include "platform/desktop/scaled_window.h"
-#include "platform/gamepad_edge.h"
+#include "platform/desktop/desktop_game.h"
 #include "platform/start_failure.h"
 #include "platform/system_libraries.h"
 
@@ -19,24 +15,12 @@
 int main() {
     // Before GLFW loads them too, so that its terminate never unloads them
     keepSystemLibraries();
-    if (!startUp()) {
+    if (!startDesktopGame()) {
         reportStartFailure();
         return 1;
     }
-    // Before anything else stands in front of raylib's input callbacks, so
-    // that the pads press raylib's own, in game pixels
-    joinGamepads();
-    showAtScale();
-    PassLog passLog;
-    passLog.open(randSeed());
-    // EndDrawing waits out the rest of each pass's 1/60 s
-    SetTargetFPS(framesPerSecond);
-    while (!WindowShouldClose()) {
-        gamepadsBeforePass();
-        passLog.passStarts(keptFromRaylib);
-        scaledFramePass(drawPicture);
-    }
-    closeScaledWindow();
-    CloseWindow();
+    while (!WindowShouldClose())
+        desktopPass();
+    closeDesktopGame();
     return 0;
 }

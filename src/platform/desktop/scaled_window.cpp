@@ -1,7 +1,9 @@
 #include "platform/desktop/scaled_window.h"
 
-#include "platform/held_releases.h"
+#include "platform/desktop/window_input.h"
+#include "platform/desktop/window_size.h"
 #include "platform/picture_scale.h"
+#include "platform/screenshot_name.h"
 #include "sprite/sprite.h"
 
 #define GLFW_INCLUDE_NONE
@@ -9,14 +11,7 @@
 #include <raylib.h>
 #include <rlgl.h>
 
-#include <array>
-#include <cstddef>
-
 namespace {
-
-struct WindowArea {
-    int x = 0, y = 0, width = 0, height = 0; // screen coordinates
-};
 
 GLFWwindow* window = nullptr;
 // The game's picture, drawn each frame, then shown enlarged; none until the
@@ -26,97 +21,6 @@ PicturePlace place{1, 0, 0};
 bool fullscreen = false;
 // The window's place and size before fullscreen, to go back to
 WindowArea windowed;
-// Asked for by the keys, done between frames
-bool toggleAsked = false;
-bool rescaleAsked = false;
-bool screenshotAsked = false;
-// Numbered from 0 in each run, as raylib numbers its own screenshots
-int screenshotCount = 0;
-
-GLFWkeyfun raylibKey = nullptr;
-// The presses kept from raylib, down until their release comes
-std::array<bool, GLFW_KEY_LAST + 1> keptDown{};
-
-void keep(int key, bool down) {
-    if (key >= 0 && key <= GLFW_KEY_LAST)
-        keptDown[static_cast<std::size_t>(key)] = down;
-}
-GLFWcursorposfun raylibPointer = nullptr;
-GLFWmousebuttonfun raylibButton = nullptr;
-// A tap whose press and release are read together, between two passes (a
-// touchpad's tap, a quick key), waits for a pass to see it down
-HeldReleases heldKeys;
-HeldReleases heldButtons;
-// A pass has been drawn since raylib last read its input
-bool passOver = false;
-
-// ---------------------------------------------------------------- input, in front of raylib's
-bool isFullscreenKey(int key, int mods) {
-    return key == GLFW_KEY_F11 ||
-           ((key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) && (mods & GLFW_MOD_ALT) != 0);
-}
-
-void releaseKey(int key) {
-    raylibKey(window, key, 0, GLFW_RELEASE, 0);
-}
-
-void releaseButton(int button) {
-    raylibButton(window, button, GLFW_RELEASE, 0);
-}
-
-// raylib keeps the pass's input as the previous pass's before it reads the
-// events that came since (in EndDrawing): the releases held for that pass go
-// to raylib after that, with the first event read or once all are read, so
-// that the next pass sees them as releases
-void releasesAfterPass() {
-    if (!passOver)
-        return;
-    passOver = false;
-    heldKeys.passRan(releaseKey);
-    heldButtons.passRan(releaseButton);
-}
-
-// raylib would save the window's own pixels at every F12: the press stays here
-void keyArrived(GLFWwindow* w, int key, int scancode, int action, int mods) {
-    releasesAfterPass();
-    if (action == GLFW_RELEASE)
-        keep(key, false);
-    if (action == GLFW_PRESS && isFullscreenKey(key, mods)) {
-        toggleAsked = true;
-        keep(key, true);
-        return;
-    }
-    if (action == GLFW_PRESS && key == GLFW_KEY_F12) {
-        screenshotAsked = true;
-        keep(key, true);
-        return;
-    }
-    if (heldKeys.letThrough(key, action))
-        raylibKey(w, key, scancode, action, mods);
-}
-
-void buttonArrived(GLFWwindow* w, int button, int action, int mods) {
-    releasesAfterPass();
-    if (heldButtons.letThrough(button, action))
-        raylibButton(w, button, action, mods);
-}
-
-void pointerMoved(GLFWwindow*, double x, double y) {
-    pointAtGamePixel(gamePixel(x, place.left, place.multiple),
-                     gamePixel(y, place.top, place.multiple));
-}
-
-// A pointer that stood still while the picture moved under it is now over another game pixel
-void pointerAgain() {
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    pointerMoved(window, x, y);
-}
-
-void scaleChanged(GLFWwindow*, float, float) {
-    rescaleAsked = true;
-}
 
 // ---------------------------------------------------------------- the window's size
 GLFWmonitor* windowsMonitor() {
@@ -126,34 +30,35 @@ GLFWmonitor* windowsMonitor() {
     return current >= 0 && current < count ? monitors[current] : glfwGetPrimaryMonitor();
 }
 
-WindowArea workArea(GLFWmonitor* monitor) {
-    WindowArea area;
-    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
-    return area;
-}
-
-// The window's multiple for the monitor it is on; centred on the monitor at the
-// start, and about its own centre when it moves to a monitor of another scale
-void sizeForScale(bool centreOnMonitor) {
+float contentScale() {
     float scaleX = 1;
     float scaleY = 1;
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
-    const WindowArea work = workArea(windowsMonitor());
-    const int multiple = windowMultiple(scaleX, work.width, work.height);
-    WindowArea now;
-    glfwGetWindowPos(window, &now.x, &now.y);
-    glfwGetWindowSize(window, &now.width, &now.height);
-    const int width = windowWidth * multiple;
-    const int height = windowHeight * multiple;
-    if (width == now.width && height == now.height)
-        return;
-    glfwSetWindowSize(window, width, height);
-    if (centreOnMonitor)
-        glfwSetWindowPos(window, work.x + (work.width - width) / 2,
-                         work.y + (work.height - height) / 2);
-    else
-        glfwSetWindowPos(window, now.x + (now.width - width) / 2,
-                         now.y + (now.height - height) / 2);
+    return scaleX;
+}
+
+WindowArea workArea() {
+    WindowArea area;
+    glfwGetMonitorWorkarea(windowsMonitor(), &area.x, &area.y, &area.width, &area.height);
+    return area;
+}
+
+WindowArea windowArea() {
+    WindowArea area;
+    glfwGetWindowPos(window, &area.x, &area.y);
+    glfwGetWindowSize(window, &area.width, &area.height);
+    return area;
+}
+
+void setWindowArea(WindowArea area) {
+    glfwSetWindowSize(window, area.width, area.height);
+    glfwSetWindowPos(window, area.x, area.y);
+}
+
+WindowSizing sizing{{contentScale, workArea, windowArea, setWindowArea}};
+
+void scaleChanged(GLFWwindow*, float, float) {
+    sizing.scaleChanged();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -200,7 +105,7 @@ void saveScreenshot(bool fromWindow) {
     // Opaque, as raylib's screenshots of the window are
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
     ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    const char* name = TextFormat("screenshot%03i.png", screenshotCount++);
+    const char* name = nextScreenshotName();
     if (ExportImage(image, name))
         TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name);
     else
@@ -212,17 +117,14 @@ void saveScreenshot(bool fromWindow) {
 
 void showAtScale() {
     window = glfwGetCurrentContext();
-    raylibKey = glfwSetKeyCallback(window, keyArrived);
-    raylibPointer = glfwSetCursorPosCallback(window, pointerMoved);
-    raylibButton = glfwSetMouseButtonCallback(window, buttonArrived);
+    takeWindowInput();
     glfwSetWindowContentScaleCallback(window, scaleChanged);
-    sizeForScale(true);
+    sizing.opened();
 }
 
 void toggleFullscreen() {
     if (!fullscreen) {
-        glfwGetWindowPos(window, &windowed.x, &windowed.y);
-        glfwGetWindowSize(window, &windowed.width, &windowed.height);
+        windowed = windowArea();
         GLFWmonitor* monitor = windowsMonitor();
         const GLFWvidmode* mode = glfwGetVideoMode(monitor);
         // A monitor that went away as the key was pressed: the window stays
@@ -238,15 +140,13 @@ void toggleFullscreen() {
 }
 
 void scaledFramePass(void (*draw)()) {
-    if (toggleAsked)
+    if (fullscreenAsked())
         toggleFullscreen();
-    if (rescaleAsked && !fullscreen)
-        sizeForScale(false);
-    toggleAsked = rescaleAsked = false;
+    sizing.beforeFrame(fullscreen);
     const PicturePlace now = centredPicture(GetRenderWidth(), GetRenderHeight());
     if (now.multiple != place.multiple || now.left != place.left || now.top != place.top) {
         place = now;
-        pointerAgain();
+        pictureMovedTo(place);
     }
     const bool straight = unscaled();
     BeginDrawing();
@@ -265,21 +165,12 @@ void scaledFramePass(void (*draw)()) {
         rlEnableBackfaceCulling();
         showPicture();
     }
-    passOver = true;
+    passDrawn();
     EndDrawing();
-    releasesAfterPass();
+    inputRead();
     // The picture shown when F12 was pressed, as raylib's own screenshot took it
-    if (screenshotAsked)
+    if (screenshotAsked())
         saveScreenshot(straight);
-    screenshotAsked = false;
-}
-
-void pointAtGamePixel(double x, double y) {
-    raylibPointer(window, x, y);
-}
-
-bool keptFromRaylib(int key) {
-    return key >= 0 && key <= GLFW_KEY_LAST && keptDown[static_cast<std::size_t>(key)];
 }
 
 void closeScaledWindow() {
