@@ -23,14 +23,21 @@ void putLittleEndian(std::vector<unsigned char>& out, unsigned value, int bytes)
 }
 
 // The sizes of the Windows icon's pictures, pixels: Windows takes the one it
-// needs (16 and 32 at 100 %, 24 and 48 at 150 %, 32 and 64 at 200 %) rather
-// than scaling the largest down itself, which wine, for one, does badly
-constexpr int windowsIconSizes[] = {16, 24, 32, 48, 64};
+// needs (16 and 32 at 100 %, 24 and 48 at 150 %, 32 and 64 at 200 %, 128 and
+// 256 for Explorer's large icons and a taskbar at 200 % or more) rather than
+// scaling another down or up itself, which wine, for one, does badly
+constexpr int windowsIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// An icon directory's entry holds a size in one byte, where 0 stands for this
+constexpr int largestIconSize = 256; // pixels
 
-// The icon scaled to a size, as a PNG file's bytes; empty when it cannot be encoded
+// The icon scaled to a size, as a PNG file's bytes; empty when it cannot be encoded.
+// A whole multiple of the drawing keeps its pixels sharp squares; a smaller
+// size is filtered down, as a small icon reads best
 std::vector<unsigned char> iconPng(const Image& image, int size) {
     Image scaled = ImageCopy(image);
-    if (size != image.width)
+    if (size > image.width && size % image.width == 0)
+        ImageResizeNN(&scaled, size, size);
+    else if (size != image.width)
         ImageResize(&scaled, size, size);
     int pngSize = 0;
     unsigned char* png = ExportImageToMemory(scaled, ".png", &pngSize);
@@ -43,7 +50,8 @@ std::vector<unsigned char> iconPng(const Image& image, int size) {
 }
 
 // A Windows icon file holding the image at each size as a PNG entry, which
-// Windows reads since Vista (the Windows build's resources embed it)
+// Windows reads since Vista at every size and expects at 256 (the Windows
+// build's resources embed it)
 bool saveWindowsIcon(const Image& image, const char* path) {
     constexpr unsigned headerSize = 6, entrySize = 16; // bytes
     std::vector<unsigned char> ico;
@@ -56,8 +64,9 @@ bool saveWindowsIcon(const Image& image, const char* path) {
         std::vector<unsigned char> png = iconPng(image, size);
         if (png.empty())
             return false;
-        ico.push_back(static_cast<unsigned char>(size));
-        ico.push_back(static_cast<unsigned char>(size));
+        const auto sizeByte = static_cast<unsigned char>(size == largestIconSize ? 0 : size);
+        ico.push_back(sizeByte);     // width
+        ico.push_back(sizeByte);     // height
         putLittleEndian(ico, 0, 2);  // no palette, reserved
         putLittleEndian(ico, 1, 2);  // colour planes
         putLittleEndian(ico, 32, 2); // bits per pixel

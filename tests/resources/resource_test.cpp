@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -271,6 +272,9 @@ struct WebIcon {
 const WebIcon webIcons[] = {
     {"icon-180.png", 180, 3}, {"icon-192.png", 192, 3}, {"icon-512.png", 512, 8}};
 
+// The menu entry's icon and the Windows one, committed in packaging/
+const char* const desktopIcons[] = {"cell-dash.png", "cell-dash.ico"};
+
 // The generator's output, drawn once into a folder of its own for all the cases below
 class Generated : public testing::Test {
   protected:
@@ -285,6 +289,11 @@ class Generated : public testing::Test {
             const std::string iconCommand = std::string("\"") + MAKE_ART_PATH + "\" --icon \"" +
                                             (folder / icon.file).string() + "\" " +
                                             std::to_string(icon.size);
+            exitCode |= std::system(iconCommand.c_str());
+        }
+        for (const char* icon : desktopIcons) {
+            const std::string iconCommand = std::string("\"") + MAKE_ART_PATH + "\" --icon \"" +
+                                            (folder / icon).string() + "\"";
             exitCode |= std::system(iconCommand.c_str());
         }
     }
@@ -345,6 +354,57 @@ TEST_F(Generated, WebIconsAreTheDesktopIconGrownAndCommitted) {
         }
         EXPECT_EQ(notGrown, 0) << "not the desktop icon's pixels grown";
         EXPECT_EQ(differing, 0) << "pixels differ; regenerate with make-art --icon FILE SIZE";
+    }
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Generated, CommittedDesktopIconsAreWhatTheGeneratorWrites) {
+    ASSERT_EQ(exitCode, 0) << MAKE_ART_PATH << " failed";
+    for (const char* icon : desktopIcons) {
+        SCOPED_TRACE(icon);
+        const std::string fresh = fileBytes(folder / icon);
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_TRUE(fileBytes(fs::path("packaging") / icon) == fresh)
+            << "regenerate with make-art --icon packaging/" << icon;
+    }
+}
+
+// Windows picks the picture of the size it shows (16 px in a title bar at 100 %, up to 256
+// in Explorer's large icons) from the icon file. Each entry is a PNG of its size; the
+// directory writes 256 as 0, its one byte holding no more
+TEST(WindowsIcon, HoldsEachSizeFrom16To256AsAPngOfThatSize) {
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    const std::string ico = fileBytes("packaging/cell-dash.ico");
+    auto number = [&](std::size_t at, int bytes) {
+        unsigned value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<unsigned>(
+                         static_cast<unsigned char>(ico.at(at + static_cast<std::size_t>(i))))
+                     << (8 * i);
+        }
+        return value;
+    };
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(number(2, 2), 1u) << "not an icon";
+    ASSERT_EQ(number(4, 2), std::size(sizes)) << "pictures";
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const int size = sizes[i];
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(number(entry, 1), static_cast<unsigned>(size % 256)) << "width byte";
+        EXPECT_EQ(number(entry + 1, 1), static_cast<unsigned>(size % 256)) << "height byte";
+        const unsigned length = number(entry + 8, 4), offset = number(entry + 12, 4);
+        ASSERT_LE(std::size_t{offset} + length, ico.size());
+        Image picture =
+            LoadImageFromMemory(".png", reinterpret_cast<const unsigned char*>(ico.data()) + offset,
+                                static_cast<int>(length));
+        EXPECT_EQ(picture.width, size);
+        EXPECT_EQ(picture.height, size);
+        UnloadImage(picture);
     }
 }
 
