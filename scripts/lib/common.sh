@@ -155,11 +155,12 @@ apt_mirror() { # LABEL
 }
 
 # Runs scripts/debian-sources (in the checkout ROOT) and sets what it fetched: glfw_src and
-# glfw_ver, raylib_src and raylib_ver (the source folders and package versions), raylib_cflags
+# glfw_ver, raylib_src and raylib_ver (the source folders and package versions), raylib_cflags and
+# raylib_opengl (the OpenGL version of every desktop raylib)
 debian_sources() { # ROOT
   "$1/scripts/debian-sources"
   # shellcheck disable=SC2034 # for the set-up scripts that call this
-  glfw_src="" glfw_ver="" raylib_src="" raylib_ver="" raylib_cflags=""
+  glfw_src="" glfw_ver="" raylib_src="" raylib_ver="" raylib_cflags="" raylib_opengl=""
   # shellcheck source=/dev/null # written by scripts/debian-sources
   source "$1/.deps/debian-sources.env"
 }

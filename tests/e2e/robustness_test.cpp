@@ -1,5 +1,5 @@
-// Starts that go wrong: no X server to open the window on, graphics without
-// OpenGL 3.3, no resources folder, and a broken or missing image. The game must
+// Starts that go wrong: no X server to open the window on, graphics below
+// OpenGL 2.1, no resources folder, and a broken or missing image. The game must
 // either say so and stop, or play on without the picture; it must never crash.
 #include "game_session.h"
 #include "pictures.h"
@@ -101,13 +101,31 @@ std::vector<std::string> xinputUnloads(const std::string& text) {
     return lines;
 }
 
-// Graphics below the OpenGL 3.3 that raylib asks for, as over Remote Desktop, in
-// a virtual machine without 3D or with an old driver: Mesa's version override
-// stands in for them, natively and under wine alike
-TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
+// A double click gives the game no console to say why it could not start: a
+// message box stays until the player closes it
+void closeTheStartFailureBox(GameSession& game) {
+    std::string box = game.awaitWindow("Cell Dash", 60s);
+    // The game runs no pass while its box is up
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
+    game.focus(box);
+    // Enter is the box's OK. A box that a busy machine is still bringing up
+    // may miss a press: another follows while the game runs
+    constexpr int kMostPresses = 20;
+    for (int presses = 0; presses < kMostPresses && game.running(); ++presses) {
+        game.press("Return");
+        std::this_thread::sleep_for(2s);
+    }
+}
+
+// Graphics below the OpenGL 2.1 that raylib asks for, as over Remote Desktop, in
+// a virtual machine without 3D or with a very old driver: Mesa's version
+// override stands in for them, natively and under wine alike (Mesa makes no
+// context at all for 2.0 and below)
+TEST(Robustness, BelowOpenGL21ItSaysWhatItNeedsAndExitsOne) {
     GameOptions options;
     options.windowOpens = false;
-    options.env = {{"MESA_GL_VERSION_OVERRIDE", "2.1"}};
+    options.env = {{"MESA_GL_VERSION_OVERRIDE", "2.0"}};
     if (underWine()) {
         // Wine's word on each library that the game loads and unloads
         options.env.push_back({"WINEDEBUG", "+loaddll"});
@@ -115,20 +133,7 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     GameSession game(options);
     game.start();
     if (underWine()) {
-        // A double click's console closes with the game, before its line can be
-        // read: a message box stays until the player closes it
-        std::string box = game.awaitWindow("Cell Dash", 60s);
-        // The game runs no pass while its box is up
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(game.running()) << "the game ended with its message box still shown";
-        game.focus(box);
-        // Enter is the box's OK. A box that a busy machine is still bringing up
-        // may miss a press: another follows while the game runs
-        constexpr int kMostPresses = 20;
-        for (int presses = 0; presses < kMostPresses && game.running(); ++presses) {
-            game.press("Return");
-            std::this_thread::sleep_for(2s);
-        }
+        closeTheStartFailureBox(game);
     }
     ExitStatus status = game.waitExit();
 
@@ -136,7 +141,7 @@ TEST(Robustness, WithoutOpenGL33ItSaysWhatItNeedsAndExitsOne) {
     EXPECT_EQ(status.code, 1) << status.describe();
     auto lines = gameLines(game.gameStderr());
     ASSERT_EQ(lines.size(), 1u) << "stderr:\n" << game.gameStderr();
-    EXPECT_NE(lines[0].find("OpenGL 3.3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("OpenGL 2.1"), std::string::npos) << lines[0];
     if (underWine()) {
         // Unloaded while the game runs, wine's XInput may end it with a page
         // fault at its exit: its thread returns into the library's freed code

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const wchar_t* failureTitle = L"Cell Dash";
 constexpr const wchar_t* failureText =
-    L"Cell Dash could not open its window: it needs OpenGL 3.3.\n\n"
+    L"Cell Dash could not open its window: it needs OpenGL 2.1.\n\n"
     L"Update the graphics driver from the maker of the graphics card (Intel, AMD, "
     L"NVIDIA), then start the game again.\n\n"
     L"Over Remote Desktop, or in a virtual machine without 3D acceleration, the "
@@ -19,6 +19,6 @@ constexpr const wchar_t* failureText =
 // A double click starts the game in a console of its own, which closes with
 // the game before anyone has read its line: the box waits for the player
 void reportStartFailure() {
-    std::fprintf(stderr, "cell-dash: could not open the game window (it needs OpenGL 3.3)\n");
+    std::fprintf(stderr, "cell-dash: could not open the game window (it needs OpenGL 2.1)\n");
     MessageBoxW(nullptr, failureText, failureTitle, MB_OK | MB_ICONERROR);
 }
