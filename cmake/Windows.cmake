@@ -1,9 +1,12 @@
-# The Windows build: a console .exe that needs no DLL but Windows' own, with
+# The Windows build: a GUI .exe that needs no DLL but Windows' own, with
 # the game's icon, its manifest and version information, packed into
 # cell-dash-windows.zip with the pictures beside it (cpack -G ZIP, as
 # scripts/windows runs it)
 enable_language(RC)
 
+# A GUI program: a double click opens the game's window alone, with no console
+# beside it (started from a console, it writes to that one: parent_console_windows.cpp)
+target_link_options(cell-dash PRIVATE -mwindows)
 # The C++ and gcc runtimes and winpthreads linked in, not shipped as DLLs
 target_link_options(cell-dash PRIVATE -static -static-libgcc -static-libstdc++)
 # No link time in the .exe's header, so that the same sources give the same .exe

@@ -7,12 +7,14 @@
 // The pass paints the game's 960 x 540 picture, which the window shows at a
 // whole multiple (platform/desktop/scaled_window.h).
 #include "platform/desktop/desktop_game.h"
+#include "platform/parent_console.h"
 #include "platform/start_failure.h"
 #include "platform/system_libraries.h"
 
 #include <raylib.h>
 
 int main() {
+    useParentConsole();
     // Before GLFW loads them too, so that its terminate never unloads them
     keepSystemLibraries();
     if (!startDesktopGame()) {

@@ -1,5 +1,6 @@
 #include "build_under_test.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace e2e {
@@ -61,6 +62,20 @@ std::vector<std::string> launchCommand(const fs::path& program) {
         return {"wine", program.string()};
     }
     return {program.string()};
+}
+
+std::vector<std::string> consoleLaunchCommand(const fs::path& program) {
+    // The Windows path, as a Windows program hands it to CreateProcess
+    std::string windowsPath = "Z:" + program.string();
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    const std::string parent = (fs::path(wineFolder()) / "e2e-console-parent.exe").string();
+    // script(1) runs the line through the shell, in a terminal of its own
+    return {"script",
+            "--quiet",
+            "--return",
+            "--command",
+            "exec wine '" + parent + "' '" + windowsPath + "'",
+            "/dev/null"};
 }
 
 std::vector<std::pair<std::string, std::string>> launchEnv() {

@@ -31,6 +31,9 @@ std::string fakeTimeLibrary();
 // The command and the environment that start a program of the build under test
 std::vector<std::string> launchCommand(const std::filesystem::path& program);
 std::vector<std::pair<std::string, std::string>> launchEnv();
+// Under wine, the command that starts a program of the build as from cmd: the
+// console parent (console_parent.cpp) in a terminal, which wine makes its console
+std::vector<std::string> consoleLaunchCommand(const std::filesystem::path& program);
 // The layout probe of the build under test: the Windows one draws from the
 // Windows C library's rand, as the .exe does
 std::filesystem::path layoutProbe();

@@ -102,7 +102,9 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
 
     Child::Launch launch;
-    launch.argv = launchCommand(options_.binary ? *options_.binary : gameProgram(workDir_));
+    const std::filesystem::path program =
+        options_.binary ? *options_.binary : gameProgram(workDir_);
+    launch.argv = options_.fromConsole ? consoleLaunchCommand(program) : launchCommand(program);
     // The tarball's launcher goes to its own folder wherever it is started from
     launch.workDir = underQemu() && !options_.binary ? root_ : workDir_;
     launch.stdoutFile = root_ / "game.out";

@@ -51,6 +51,9 @@ struct GameOptions {
     std::vector<std::pair<std::string, std::string>> env;
     // Another build of the game to run in place of the one under test
     std::optional<std::filesystem::path> binary;
+    // Under wine: started from a console in a terminal of its own, as Windows
+    // starts a GUI program from cmd; its outputs are then the terminal's
+    bool fromConsole = false;
 };
 
 struct WindowInfo {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,6 +149,55 @@ TEST(Robustness, BelowOpenGL21ItSaysWhatItNeedsAndExitsOne) {
         // fault at its exit: its thread returns into the library's freed code
         EXPECT_EQ(xinputUnloads(game.gameStderr()), std::vector<std::string>{});
     }
+}
+
+// The text that wine's console shows in a terminal: it draws each character
+// between escape sequences of its own and moves the cursor over each space
+std::string consoleText(const std::string& terminal) {
+    std::string text;
+    for (std::size_t i = 0; i < terminal.size(); ++i) {
+        if (terminal[i] == '\x1b' && i + 1 < terminal.size() && terminal[i + 1] == '[') {
+            std::size_t end = terminal.find_first_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+            if (end == std::string::npos) {
+                break;
+            }
+            if (terminal[end] == 'C') {
+                text.append(static_cast<std::size_t>(std::max(1, std::atoi(&terminal[i + 2]))),
+                            ' ');
+            }
+            i = end;
+        } else if (terminal[i] != '\r') {
+            text += terminal[i];
+        }
+    }
+    return text;
+}
+
+// A GUI program started from cmd gets no standard handles: the game finds the
+// console itself and writes raylib's log and its start-failure line there; the
+// box still comes
+TEST(Robustness, StartedFromAConsoleItWritesItsLogAndFailureThere) {
+    if (!underWine()) {
+        GTEST_SKIP() << "a console of Windows: a Linux terminal gives the game its outputs";
+    }
+    GameOptions options;
+    options.windowOpens = false;
+    options.fromConsole = true;
+    options.env = {{"MESA_GL_VERSION_OVERRIDE", "2.0"}};
+    GameSession game(options);
+    game.start();
+    closeTheStartFailureBox(game);
+    ExitStatus status = game.waitExit();
+
+    EXPECT_EQ(status.code, 1) << status.describe();
+    const std::string console = consoleText(game.gameStdout());
+    auto lines = gameLines(console);
+    ASSERT_EQ(lines.size(), 1u) << "console:\n" << console;
+    EXPECT_NE(lines[0].find("OpenGL 2.1"), std::string::npos) << lines[0];
+    EXPECT_NE(console.find("INFO: Initializing raylib"), std::string::npos)
+        << "no log of raylib's in the console:\n"
+        << console;
 }
 
 // With the Play image unusable the title shows its words alone, a click in the

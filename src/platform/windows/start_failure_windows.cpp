@@ -16,8 +16,8 @@ constexpr const wchar_t* failureText =
 
 } // namespace
 
-// A double click starts the game in a console of its own, which closes with
-// the game before anyone has read its line: the box waits for the player
+// A double click starts the game with no console, where its line would show:
+// the box waits for the player
 void reportStartFailure() {
     std::fprintf(stderr, "cell-dash: could not open the game window (it needs OpenGL 2.1)\n");
     MessageBoxW(nullptr, failureText, failureTitle, MB_OK | MB_ICONERROR);
