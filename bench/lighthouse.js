@@ -32,10 +32,16 @@ const timings = [
 ];
 const headlessOmnibox = "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup";
 
-// The unpacked zip (BENCH_GAME) and the floor's page folder (BENCH_FLOOR)
+// The unpacked zip (BENCH_GAME), the floor's page folder (BENCH_FLOOR), and
+// NAME=FOLDER pairs of other page folders measured in the same rounds
+// (BENCH_PAGES: another build of the game, say)
 const pages = [
   ["game", process.env.BENCH_GAME],
   ["floor", process.env.BENCH_FLOOR || path.join(buildDir("web-bench"), "bench-floor")],
+  ...(process.env.BENCH_PAGES || "")
+    .split(",")
+    .filter(Boolean)
+    .map((p) => p.split("=")),
 ];
 
 const types = {
@@ -143,8 +149,8 @@ async function main() {
   const loadBefore = load();
   try {
     for (let round = 0; round < rounds; ++round) {
-      // Each page first in every other round
-      const order = round % 2 ? [...pages].reverse() : pages;
+      // Each page in each place of the order in turn
+      const order = pages.map((_, i) => pages[(i + round) % pages.length]);
       for (const [name, folder] of order) {
         const site = await host(path.resolve(folder));
         try {
