@@ -52,7 +52,10 @@ class Game {
     await page.setViewport(options.viewport || { width: 1280, height: 720 });
     const game = new Game(context, page, engine === "webkit" ? null : downloads);
     game.downloadsDir = downloads;
-    page.on("console", (m) => game.console.push(m.text()));
+    page.on("console", (m) => {
+      game.console.push(m.text());
+      game.messages.push({ type: m.type?.(), text: m.text() });
+    });
     page.on("pageerror", (e) => game.errors.push(e.message));
     const scripts = [webkit.pageEventsScript];
     if (options.start)
@@ -75,6 +78,9 @@ class Game {
     this.page = page;
     this.ownDownloads = downloads;
     this.console = [];
+    // The same with each message's kind ("log", "warn", "error", ...), where
+    // the engine's driver says it (WebKit's reads no console)
+    this.messages = [];
     this.errors = [];
   }
 
