@@ -24,19 +24,16 @@ first_lines() { # [COUNT]
 xvfb_pid=""
 # shellcheck disable=SC2034 # for the scripts that source this
 x_display=""
+common_lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-# Starts Xvfb (1280x720, or xvfb_screen's WIDTHxHEIGHT if set; 24 bits), through COMMAND (e.g.
-# taskset -c 2,3) if given, on a display it picks itself; once it accepts clients, sets xvfb_pid
-# and x_display (e.g. :3). stop_xvfb ends it
+# Starts Xvfb (1280x720, or xvfb_screen's WIDTHxHEIGHT if set) through start-xvfb beside this
+# file, through COMMAND (e.g. taskset -c 2,3) if given, on a display it picks itself; once it
+# accepts clients, sets xvfb_pid and x_display (e.g. :3). stop_xvfb ends it
 start_xvfb() { # LOG [COMMAND...]
   local log="$1" numbers="$1.display" limit=$((SECONDS + 15))
   shift
   : >"$numbers"
-  # The server writes its display's number once it listens. -noreset: without
-  # it the server starts itself anew whenever its last client leaves (each
-  # xdotool call, a game that ended), and a game connecting meanwhile is let
-  # in and dropped: "Failed to open display"
-  "$@" Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x720}x24" -nolisten tcp -noreset 3>"$numbers" >"$log" 2>&1 &
+  "$@" "$common_lib/start-xvfb" "${xvfb_screen:-1280x720}" >"$numbers" 2>"$log" &
   xvfb_pid=$!
   until [[ -s "$numbers" ]] && grep -q '^[0-9]' "$numbers"; do
     if ((SECONDS > limit)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -160,13 +160,6 @@ pid_t spawn(const Child::Launch& launch, int outFd, int errFd) {
         // Ends with the test, even when the test itself is killed
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::signal(SIGPIPE, SIG_DFL);
-        if (launch.passFd >= 0) {
-            if (launch.passFd == 3) {
-                ::fcntl(3, F_SETFD, 0);
-            } else {
-                ::dup2(launch.passFd, 3);
-            }
-        }
         ::dup2(inFd, 0);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
@@ -209,7 +202,8 @@ std::string ExitStatus::describe() const {
 // ---------------------------------------------------------------- Child
 
 Child::Child(const Launch& launch) {
-    int outFd = openOutput(launch.stdoutFile);
+    int outFd = launch.stdoutFd >= 0 ? ::fcntl(launch.stdoutFd, F_DUPFD_CLOEXEC, 0)
+                                     : openOutput(launch.stdoutFile);
     int errFd = openOutput(launch.stderrFile);
     try {
         pid_ = spawn(launch, outFd, errFd);

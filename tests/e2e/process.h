@@ -36,7 +36,7 @@ class Child {
         std::filesystem::path workDir;    // empty: stay where we are
         std::filesystem::path stdoutFile; // empty: /dev/null
         std::filesystem::path stderrFile; // empty: /dev/null
-        int passFd = -1;                  // a descriptor the child keeps, as fd 3
+        int stdoutFd = -1;                // a descriptor as standard output, in stdoutFile's place
     };
 
     Child() = default;

@@ -36,18 +36,13 @@ void XServer::start(const fs::path& logFile, Millis timeout, const std::string& 
         }
         Pipe ready;
         Child::Launch launch;
-        launch.argv = {"Xvfb",         ":" + std::to_string(n),
-                       "-screen",      "0",
-                       screen + "x24", "-nolisten",
-                       "tcp",          "-noreset",
-                       "-displayfd",   "3"};
-        launch.stdoutFile = logFile;
+        launch.argv = {CELLDASH_START_XVFB, screen, ":" + std::to_string(n)};
         launch.stderrFile = logFile;
-        launch.passFd = ready.write;
+        launch.stdoutFd = ready.write;
         Child server(launch);
         ready.closeWrite();
-        // Xvfb writes its display number to fd 3 once it accepts clients, and
-        // closes it without a word when the number turned out to be in use
+        // The server prints its display number once it accepts clients, and
+        // ends without a word when the number turned out to be in use
         std::string said;
         bool ended = drain(ready.read, said, deadline);
         if (!ended && said.find('\n') == std::string::npos) {

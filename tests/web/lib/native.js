@@ -17,6 +17,7 @@ const desktopBuild = buildDir("desktop");
 const textReference =
   process.env.CELLDASH_TEXT_REFERENCE || path.join(desktopBuild, "tests/e2e/e2e-text-reference");
 const gameBinary = process.env.CELLDASH_GAME_BINARY || path.join(desktopBuild, "cell-dash");
+const startXvfbScript = path.resolve(__dirname, "../../../scripts/lib/start-xvfb");
 const WINDOW_TITLE = fs
   .readFileSync(path.resolve(__dirname, "../../../src/app/window_title.txt"), "utf8")
   .trim();
@@ -24,22 +25,14 @@ const WINDOW_TITLE = fs
 let server = null; // { display, process, folder }
 
 // An Xvfb of this screen size ("960x540") on the first free display it
-// finds itself: { display, process }. Neither the server nor its pipe keeps
-// the test process alive. -noreset: otherwise the server starts itself anew
-// whenever its last client leaves (each reference picture drawn), and drops a
-// client that connects meanwhile
+// finds itself, started by the tests' shared start-xvfb: { display, process }.
+// Neither the server nor its pipe keeps the test process alive
 async function startXvfb(screen) {
-  const child = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
-    {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
-    },
-  );
+  const child = spawn(startXvfbScript, [screen], { stdio: ["ignore", "pipe", "ignore"] });
   const display = await bounded(
     new Promise((resolve, reject) => {
       let said = "";
-      child.stdio[3].on("data", (d) => {
+      child.stdout.on("data", (d) => {
         said += d;
         if (said.includes("\n")) resolve(":" + said.trim());
       });
@@ -50,7 +43,7 @@ async function startXvfb(screen) {
     "Xvfb did not get ready",
   );
   child.unref();
-  child.stdio[3].destroy();
+  child.stdout.destroy();
   return { display, process: child };
 }
 
