@@ -97,9 +97,17 @@ function rates(frames) {
   };
 }
 
+// A claim that holds only where the display gave the frames for it: a subtest
+// of its own, skipped with its reason where the display did not, so that the
+// run shows what went unjudged (lib/ctest-run.js makes ctest show it too); the
+// case's diagnostic gives the figures
+async function judged(t, claim, enough, unjudged, check) {
+  await t.test(claim, enough ? {} : { skip: `not judged: ${unjudged}` }, check);
+}
+
 // Judges a span: the passes are exactly what the schedule decided for those
 // frames, and 60 a second where the display gave the frames for it
-function judgeSpan(t, name, s) {
+async function judgeSpan(t, name, s) {
   assert.deepEqual(s.differ, [], `${name}: the game's passes are not its schedule's`);
   const logged = s.frames.reduce((sum, [, ran]) => sum + ran, 0);
   assert.equal(s.passes, logged, `${name}: ${s.passes} passes ran in frames that logged ${logged}`);
@@ -108,11 +116,13 @@ function judgeSpan(t, name, s) {
     `${r.display.toFixed(1)} display frames a second (longest wait ${r.longest.toFixed(1)} ms, ` +
     `${(r.onGrid * 100).toFixed(0)} % on a 60 Hz grid), ` +
     `${r.passes.toFixed(1)} passes a second`;
-  if (r.enough) assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${said}`);
-  else
-    t.diagnostic(
-      `${name}: the display did not give the frames that 60 passes a second need, rate not judged: ${said}`,
-    );
+  await judged(
+    t,
+    `${name}: 60 passes a second`,
+    r.enough,
+    "the display did not give the frames that 60 passes a second need",
+    () => assert.ok(Math.abs(r.passes - 60) <= 2, `${name}: ${said}`),
+  );
   return { ...r, said };
 }
 
@@ -159,12 +169,14 @@ async function walkASecond(t, name, game, where, holdASecond) {
   const during = frames.slice(held.keydown.frame, held.keyup.frame + 1);
   const r = rates(during);
   const speed = Math.abs(m.x - from.x) / ((during[during.length - 1][0] - during[0][0]) / 1000);
-  if (r.enough)
-    assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`);
-  else
-    t.diagnostic(
-      `${name}: the display did not give the frames for the walk, speed not judged (${speed.toFixed(1)})`,
-    );
+  await judged(
+    t,
+    `${name}: a walk of 180 pixels a second`,
+    r.enough,
+    "the display did not give the frames for the walk",
+    () =>
+      assert.ok(Math.abs(speed - 180) <= 15, `${name}: walked ${speed.toFixed(1)} pixels a second`),
+  );
   return speed;
 }
 
@@ -289,7 +301,7 @@ for (const display of displays) {
       const browser = display.launch ? await launch(...display.launch) : shared.browser;
       try {
         const { game, where, holdASecond, close } = await display.open(browser);
-        const r = judgeSpan(t, display.name, await span(where, 3));
+        const r = await judgeSpan(t, display.name, await span(where, 3));
         // The unkind case is real: a display of its kind. A busy machine may
         // give fewer frames than an unthrottled display does, never more than
         // a slow one. In chromium and firefox a 60 Hz display's frames all keep
