@@ -1,7 +1,8 @@
 // Gamepads in the browser: a pad of the test's own stands in the page's
 // navigator.getGamepads, in the standard layout, and drives the real page
 // through the game's own reading of it: A on the title, walking with the
-// D-pad and the stick, and A at the door of a known layout.
+// D-pad and the stick, A at the door of a known layout, and there X and the
+// right trigger freezing the cop where Y and a trigger at half do not.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -13,6 +14,7 @@ const {
   mismatchBox,
   countColour,
   prisonerNear,
+  copNear,
   RAYWHITE,
   RED,
   BLACK,
@@ -25,6 +27,9 @@ const START = "2026-01-01 12:00:00";
 const layouts = knownLayout(seedAt(START));
 // The standard layout's buttons
 const SOUTH = 0,
+  WEST = 2,
+  NORTH = 3,
+  RIGHT_TRIGGER = 7,
   DPAD_UP = 12,
   DPAD_DOWN = 13,
   DPAD_LEFT = 14,
@@ -36,32 +41,52 @@ const TITLE_WORDS = { x: 290, y: 40, width: 300, height: 150 };
 
 // Runs in the page once the game runs, as a pad plugged in after the start;
 // it stays unplugged until a case first holds it. window.testPad.hold holds
-// its buttons and axes for exactly that many game passes and tells the pass
-// count at which it lets go by itself (window.passes counts each pass, and the
-// game reads its pads before the pass draws)
+// its buttons (pressed all the way, or as far as values says: { 7: 0.5 }) and
+// axes for exactly that many game passes and tells the pass count at which it
+// lets go by itself (window.passes counts each pass, and the game reads its
+// pads before the pass draws). With pause, the game's loop stops as that last
+// pass ends and the pad stays held until a later hold starts it again: a
+// display frame's second pass may still come after the stop
 function padStandIn() {
-  const rest = { buttons: [], axes: [] };
+  const rest = { buttons: [], axes: [], values: {} };
   let held = rest,
     until = 0,
     plugged = false,
-    mapping = "standard";
+    mapping = "standard",
+    pauseAfter = null,
+    paused = false;
   window.testPad = {
-    hold(state, passes, layout) {
+    hold(state, passes, layout, pause = false) {
       plugged = true;
       mapping = layout;
-      held = { buttons: state.buttons || [], axes: state.axes || [] };
+      held = { buttons: state.buttons || [], axes: state.axes || [], values: state.values || {} };
       until = window.passes + passes;
+      pauseAfter = pause ? until : null;
+      if (paused) {
+        paused = false;
+        Module.resumeMainLoop();
+      }
       return until;
     },
+    paused: () => paused,
+  };
+  const counting = GLctx.clear;
+  GLctx.clear = (bits) => {
+    counting(bits);
+    if (pauseAfter !== null && window.passes >= pauseAfter) {
+      pauseAfter = null;
+      paused = true;
+      Module.pauseMainLoop();
+    }
   };
   Object.defineProperty(Navigator.prototype, "getGamepads", {
     configurable: true,
     value: () => {
       if (!plugged) return [null, null, null, null];
-      const now = window.passes < until ? held : rest;
+      const now = window.passes < until || paused || pauseAfter !== null ? held : rest;
       const buttons = Array.from({ length: 17 }, (_, i) => {
-        const pressed = now.buttons.includes(i);
-        return { pressed, touched: pressed, value: pressed ? 1 : 0 };
+        const value = now.values[i] ?? (now.buttons.includes(i) ? 1 : 0);
+        return { pressed: value > 0, touched: value > 0, value };
       });
       const axes = [0, 1, 2, 3].map((i) => now.axes[i] || 0);
       return [
@@ -80,6 +105,19 @@ function padStandIn() {
       ];
     },
   });
+}
+
+// Holds the pad for this many passes, then stops the game's loop: what the
+// picture shows then is what those passes made. Tells how many passes ran,
+// all of them with the pad held: this many, or one more in the same display frame
+async function holdPadThenPause(game, state, passes) {
+  const from = await game.page.evaluate(
+    (s, n) => window.testPad.hold(s, n, "standard", true) - n,
+    state,
+    passes,
+  );
+  await game.page.waitForFunction(() => window.testPad.paused(), { timeout: 60000 });
+  return (await game.passes()) - from;
 }
 
 // Holds the pad for exactly this many passes, then lets the prisoner come to a stand
@@ -185,8 +223,8 @@ test("the D-pad walks 3 pixels a pass, the stick only past half its travel", asy
   await game.close();
 });
 
-test("A at the door of a known layout opens level 2", async () => {
-  const game = await playing();
+// Walks the prisoner of level 1 onto the door with the D-pad
+async function walkOntoTheDoor(game) {
   const one = layouts[0];
   const dy = one.door.y - one.prisoner.y,
     dx = one.door.x - one.prisoner.x;
@@ -198,6 +236,11 @@ test("A at the door of a known layout opens level 2", async () => {
       { buttons: [dx > 0 ? DPAD_RIGHT : DPAD_LEFT] },
       Math.floor(Math.abs(dx) / 3),
     );
+}
+
+test("A at the door of a known layout opens level 2", async () => {
+  const game = await playing();
+  await walkOntoTheDoor(game);
   assertBands(
     await game.screenshot(),
     await bands("Head for the door", "Score:      0"),
@@ -209,5 +252,45 @@ test("A at the door of a known layout opens level 2", async () => {
     await bands("Watch out for the guard!", "Score:   1000"),
     "level 2",
   );
+  await game.close();
+});
+
+test("X and the right trigger past half freeze the cop; Y and the trigger at half do not", async () => {
+  // [what the pad holds, whether the cop stands still while it is held]
+  const cases = [
+    ["X", { buttons: [WEST] }, true],
+    ["Y", { buttons: [NORTH] }, false],
+    ["the right trigger at half", { values: { [RIGHT_TRIGGER]: 0.5 } }, false],
+    ["the right trigger just past half", { values: { [RIGHT_TRIGGER]: 0.51 } }, true],
+  ];
+  const passes = 10;
+  // Level 2's cop wanders a pixel a pass on each axis, far from the
+  // prisoner, for longer than A and the walks of the rows that move him
+  const { at, dx, dy, wanderFrames } = layouts[1].cops[0];
+  assert.ok((dx !== 0 || dy !== 0) && wanderFrames > 3 + 2 * passes, "no wander to see");
+  const game = await playing();
+  await walkOntoTheDoor(game);
+  await holdPadThenPause(game, { buttons: [SOUTH] }, 3);
+  const shot = () => game.screenshotBy(() => game.tap("F12"));
+  let cop = copNear(await shot(), at, 3 * 3);
+  assert.equal(cop.misses, 0, `no cop near (${at.x}, ${at.y}) as level 2 begins`);
+  // A pass draws the cop before its turn moves him: a picture shows the
+  // step of the last pass before it, and of the ones before that. The
+  // last pass of A moved him
+  let lastMoved = true;
+  for (const [what, pad, frozen] of cases) {
+    const ran = await holdPadThenPause(game, pad, passes);
+    const steps = (lastMoved ? 1 : 0) + (frozen ? 0 : ran - 1);
+    lastMoved = !frozen;
+    const expected = { x: cop.x + dx * steps, y: cop.y + dy * steps };
+    const now = copNear(await shot(), expected, 2 * passes);
+    assert.equal(now.misses, 0, `${what}: no cop near (${expected.x}, ${expected.y})`);
+    assert.deepEqual(
+      [now.x, now.y],
+      [expected.x, expected.y],
+      `${what} held for ${ran} passes: the cop ${frozen ? "walked" : "stood"} (${steps} steps due)`,
+    );
+    cop = now;
+  }
   await game.close();
 });
