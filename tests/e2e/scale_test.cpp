@@ -286,10 +286,13 @@ void PrintTo(const DpiCase& c, std::ostream* out) {
 
 class HighDpi : public ::testing::TestWithParam<DpiCase> {};
 
+// The X screen of the high-DPI cases: the one monitor, and its work area too
+constexpr int kDpiScreenWidth = 3840, kDpiScreenHeight = 2160;
+
 TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     const DpiCase& c = GetParam();
     GameOptions options;
-    options.screen = "3840x2160";
+    options.screen = std::to_string(kDpiScreenWidth) + "x" + std::to_string(kDpiScreenHeight);
     DesktopScale scale(c.dpi, options);
     GameSession game(options);
     game.start();
@@ -298,6 +301,9 @@ TEST_P(HighDpi, WindowShowsTheFrameAtTheWholePartOfTheScale) {
     const WindowInfo w = game.queryWindow();
     EXPECT_EQ(w.width, 960 * c.multiple);
     EXPECT_EQ(w.height, 540 * c.multiple);
+    // Where the game opens its window at any multiple: in the screen's middle
+    EXPECT_EQ(w.x, (kDpiScreenWidth - 960 * c.multiple) / 2);
+    EXPECT_EQ(w.y, (kDpiScreenHeight - 540 * c.multiple) / 2);
     Screenshot frame = game.screenshot();
     ASSERT_EQ(frame.width(), 960);
     Screenshot screen = captureScreen(game, "window");
