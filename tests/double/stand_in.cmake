@@ -21,7 +21,7 @@ if(EMSCRIPTEN)
   set_source_files_properties(${stand_in}/raylib_double.cpp PROPERTIES COMPILE_DEFINITIONS rand=raylib_double_rand)
 endif()
 
-add_executable(e2e-layout-probe ${PROJECT_SOURCE_DIR}/tests/e2e/layout_probe.cpp)
+add_executable(e2e-layout-probe ${PROJECT_SOURCE_DIR}/tests/e2e/helpers/layout_probe.cpp)
 target_link_libraries(e2e-layout-probe PRIVATE celldash raylib_double celldash_warnings)
 if(WIN32)
   target_link_options(e2e-layout-probe PRIVATE -static)

@@ -1,7 +1,7 @@
 // The arm64 game, played from its tarball under qemu, against the x86-64 game
 // of the same sources on this machine: from the same start, both show the
 // same title screen and the same level 1, pixel for pixel.
-#include "game_session.h"
+#include "harness/game_session.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 //
 // CELLDASH_SOAK_SECONDS sets the length (scripts/soak runs it for half an hour),
 // CELLDASH_SOAK_SEED replays the input of an earlier run.
-#include "game_session.h"
-#include "pictures.h"
+#include "harness/game_session.h"
+#include "harness/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The game screen of the real game in runs whose clock stands at a known time,
 // so that the game's own layout code says where the prisoner, the door and the
 // cop stand: the first frame of level 1, walking, the door, and the time freeze.
-#include "game_session.h"
+#include "harness/game_session.h"
+#include "harness/known_layout.h"
+#include "harness/pictures.h"
 #include "heart_places.h"
-#include "known_layout.h"
-#include "pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The game's window as the X server sees it: title, size, what F12 saves, and
 // the exit code when Escape closes it.
-#include "game_session.h"
+#include "harness/game_session.h"
 
 #include <gtest/gtest.h>
 

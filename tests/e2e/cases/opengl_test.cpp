@@ -3,7 +3,7 @@
 // a Raspberry Pi's core profile). Mesa's version override stands in for them,
 // natively and under wine alike. The game must start there and show the very
 // pictures that it shows on what the driver offers by itself
-#include "game_session.h"
+#include "harness/game_session.h"
 
 #include <gtest/gtest.h>
 

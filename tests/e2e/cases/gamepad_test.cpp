@@ -3,9 +3,9 @@
 // pad can be faked for GLFW to find. From the pad's state on, the way is the
 // real game's: its presses reach raylib's own input callbacks and the game
 // reads them as keys and clicks. GLFW's own reading of a pad stays untested here
-#include "game_session.h"
-#include "known_layout.h"
-#include "pictures.h"
+#include "harness/game_session.h"
+#include "harness/known_layout.h"
+#include "harness/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 // Where these tests stop: the X server and wine give one scale for every
 // monitor, so the window's move to a monitor of another scale is tested by its
 // rule alone (the logic tests' PictureScaleTest).
-#include "build_under_test.h"
-#include "game_session.h"
-#include "pictures.h"
+#include "harness/build_under_test.h"
+#include "harness/game_session.h"
+#include "harness/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The title screen of the real game: its two red words, the Play button in its
 // normal and hover frames, and which clicks start the game.
-#include "game_session.h"
-#include "pictures.h"
+#include "harness/game_session.h"
+#include "harness/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Starts that go wrong: no X server to open the window on, graphics below
 // OpenGL 2.1, no resources folder, and a broken or missing image. The game must
 // either say so and stop, or play on without the picture; it must never crash.
-#include "game_session.h"
-#include "pictures.h"
+#include "harness/game_session.h"
+#include "harness/pictures.h"
 
 #include <gtest/gtest.h>
 
