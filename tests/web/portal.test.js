@@ -117,7 +117,8 @@ test("frames of 960 x 588 and 1920 x 1128 show the game at 1x and 2x with the co
     const what = `a frame of ${width} x ${height}`;
     const { game, frame, site } = await openPortal(width, height, { width: 2000, height: 1300 });
     try {
-      await frame.waitForFunction(() => document.readyState === "complete", { timeout: 20000 });
+      // Until the game runs the canvas fills the frame: the whole multiple is the game's rule
+      await frameRuns(frame);
       assert.deepEqual(await canvasBox(frame), canvas, what);
       const line = await frame.$eval("#controls", (c) => ({
         over: c.classList.contains("over"),
