@@ -16,6 +16,7 @@ const { execFile } = require("node:child_process");
 const { promisify } = require("node:util");
 const { buildDir } = require("../tests/web/lib/builds");
 const { chromiumArgs } = require("../tests/web/lib/browser");
+const { types: servedTypes } = require("../tests/web/lib/server");
 
 const run = promisify(execFile);
 const cpus = process.env.BENCH_CPUS;
@@ -44,14 +45,10 @@ const pages = [
     .map((p) => p.split("=")),
 ];
 
+// The browser tests' server's types, with the character set a host names
 const types = {
+  ...servedTypes,
   ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".ico": "image/vnd.microsoft.icon",
-  ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
   ".txt": "text/plain; charset=utf-8",
 };
 // What a host checks again on every visit; the rest it lets browsers keep

@@ -69,27 +69,6 @@ async function plainServer(folder) {
 // machine's, not the page's
 const driverNote = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \([^)]*, Performance,/;
 
-// Waits until the page's worker has taken over
-async function workerActive(game) {
-  await bounded(
-    game.page.evaluate(() =>
-      navigator.serviceWorker.ready.then(
-        (r) =>
-          new Promise((resolve) => {
-            if (r.active.state === "activated") resolve();
-            else
-              r.active.addEventListener(
-                "statechange",
-                () => r.active.state === "activated" && resolve(),
-              );
-          }),
-      ),
-    ),
-    60000,
-    "the worker did not take over",
-  );
-}
-
 test("the web zip on a plain static server: no file missing, nothing wrong in the console, offline after one visit", async () => {
   const { dir, site } = unpackedZip();
   const server = await plainServer(site);
@@ -104,7 +83,7 @@ test("the web zip on a plain static server: no file missing, nothing wrong in th
       "the page asked for no worker",
     );
     assert.deepEqual(failed(), [], "requests of the first visit the server could not answer");
-    await workerActive(game);
+    await game.workerActive();
     await game.page.reload();
     await game.waitForGame();
     assert.equal(

@@ -67,27 +67,6 @@ async function loadedBuild(game) {
   }));
 }
 
-// Waits until the page's worker has taken over, with every file kept
-async function workerActive(game) {
-  await bounded(
-    game.page.evaluate(() =>
-      navigator.serviceWorker.ready.then(
-        (r) =>
-          new Promise((resolve) => {
-            if (r.active.state === "activated") resolve();
-            else
-              r.active.addEventListener(
-                "statechange",
-                () => r.active.state === "activated" && resolve(),
-              );
-          }),
-      ),
-    ),
-    60000,
-    "the worker did not take over",
-  );
-}
-
 // Waits for the browser's look for a new build, which it makes on every
 // visit, to end: a new worker has taken over or been refused
 async function updateSettled(game) {
@@ -214,7 +193,7 @@ test("after one visit the game starts again with the network cut", async () => {
   const game = await Game.open(shared.browser, site.url);
   let closed = false;
   try {
-    await workerActive(game);
+    await game.workerActive();
     await site.close();
     closed = true;
     // Nothing answers at the site's address now: every file comes from the worker
@@ -234,7 +213,7 @@ test("a new build reaches the page whole once the site has it whole, never mixed
   const site = await serveAsBuilt(dir);
   const game = await Game.open(shared.browser, site.url);
   try {
-    await workerActive(game);
+    await game.workerActive();
     const oldBuild = await buildCaches(game);
     const oldScript = fs.readFileSync(path.join(dir, "cell-dash.js"));
     newBuild(dir);

@@ -39,17 +39,6 @@ Played titleAndLevelOne(const std::optional<std::filesystem::path>& binary) {
     return played;
 }
 
-int differingPixels(const Screenshot& a, const Screenshot& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            Color p = a.at(x, y), q = b.at(x, y);
-            count += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 TEST(Arm64, ShowsTheTitleAndASeededLevelOneAsTheX86GameDoes) {
     if (!underQemu()) {
         GTEST_SKIP() << "plays the arm64 tarball under qemu only (CELLDASH_E2E_ARM64)";

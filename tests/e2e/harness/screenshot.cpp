@@ -34,4 +34,18 @@ Color Screenshot::at(int x, int y) const {
     return GetImageColor(image_, x, y);
 }
 
+long differingPixels(const Screenshot& a, const Screenshot& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return static_cast<long>(a.width()) * a.height();
+    }
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            Color p = a.at(x, y), q = b.at(x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 } // namespace e2e

@@ -25,4 +25,7 @@ class Screenshot {
     Image image_{};
 };
 
+// How many pixels of two pictures differ; every pixel where their sizes differ
+long differingPixels(const Screenshot& a, const Screenshot& b);
+
 } // namespace e2e

@@ -6,7 +6,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const os = require("node:os");
 const { Picture } = require("./pictures");
-const { until } = require("./waiting");
+const { bounded, until } = require("./waiting");
 const webkit = require("./webkit");
 const { engine } = require("./config");
 const { setPreload } = require("./server");
@@ -82,6 +82,27 @@ class Game {
     // the engine's driver says it (WebKit's reads no console)
     this.messages = [];
     this.errors = [];
+  }
+
+  // Waits until the page's worker has taken over (a minute at most)
+  async workerActive() {
+    await bounded(
+      this.page.evaluate(() =>
+        navigator.serviceWorker.ready.then(
+          (r) =>
+            new Promise((resolve) => {
+              if (r.active.state === "activated") resolve();
+              else
+                r.active.addEventListener(
+                  "statechange",
+                  () => r.active.state === "activated" && resolve(),
+                );
+            }),
+        ),
+      ),
+      60000,
+      "the worker did not take over",
+    );
   }
 
   async close() {

@@ -136,4 +136,4 @@ function closeAllServers() {
   return Promise.all([...openServers].map(closeServer));
 }
 
-module.exports = { serve, setPreload, closeAllServers };
+module.exports = { serve, setPreload, closeAllServers, types };
