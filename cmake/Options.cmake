@@ -6,6 +6,7 @@
 option(CELLDASH_TESTS "Build the tests" ON)
 option(CELLDASH_BENCH "Build the benchmarks" OFF)
 option(CELLDASH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(CELLDASH_HARDEN "Build with Debian's hardening flags (cmake/Hardening.cmake)" ON)
 option(CELLDASH_WERROR "Treat warnings as errors (./test turns it on)" OFF)
 set(CELLDASH_WEB_BUILD "" CACHE PATH
   "Folder of the web build (scripts/web), whose page the browser tests play")

@@ -162,6 +162,16 @@ debian_sources() { # ROOT
   source "$1/.deps/debian-sources.env"
 }
 
+# Sets hardening to the CMake arguments that build a dependency (raylib, GLFW) with the game's
+# hardening flags: cmake/Hardening.cmake of the checkout ROOT, included after each project() of
+# the dependency. The file's checksum is among them, so that build_once builds it again when the
+# flags change
+hardening_args() { # ROOT
+  local file="$1/cmake/Hardening.cmake"
+  # shellcheck disable=SC2034 # for the set-up scripts that call this
+  hardening=(-DCMAKE_PROJECT_INCLUDE="$file" -DCELLDASH_HARDENING_SUM="$(sha256sum <"$file" | cut -c1-16)")
+}
+
 # Configures, builds and installs the CMake project in SRC into PREFIX (through the folder BUILD,
 # its log beside it), unless PREFIX's stamp for NAME says the same WHAT with the same ARGS is there
 # already; either way says which WHAT it uses. WHAT names the version and where it came from
