@@ -25,7 +25,7 @@ set(stage ${CMAKE_BINARY_DIR}/tarball)
 add_custom_command(OUTPUT ${CELLDASH_TARBALL}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/cell-dash/lib ${stage}/cell-dash/resources
-  COMMAND ${CMAKE_STRIP} -o ${stage}/cell-dash/lib/cell-dash $<TARGET_FILE:cell-dash>
+  COMMAND ${CMAKE_STRIP} ${CELLDASH_STRIP_OPTIONS} -o ${stage}/cell-dash/lib/cell-dash $<TARGET_FILE:cell-dash>
   COMMAND ${CMAKE_COMMAND} -E copy ${celldash_pictures} ${stage}/cell-dash/resources
   COMMAND ${CMAKE_COMMAND} -E copy ${celldash_tarball_files} ${stage}/cell-dash
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/pack tarball ${CELLDASH_TARBALL} ${stage} cell-dash
