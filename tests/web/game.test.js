@@ -5,8 +5,6 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const path = require("node:path");
 const { sharedBrowser, chromiumOnly, Game } = require("./lib/browser");
 const {
   Scene,
@@ -14,79 +12,34 @@ const {
   mismatches,
   mismatchBox,
   locate,
-  RAYWHITE,
-  RED,
-  BLACK,
-  PRISONER_W,
-  PRISONER_H,
   prisonerNear,
   copNear,
 } = require("./lib/pictures");
-const { referenceText } = require("./lib/native");
+const { expectedScene, HEARTS } = require("./lib/scenes");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 // This start leaves the prisoner room to walk up and left, and gives level 2 a
 // cop who walks from the start; the cases check that before they rely on it.
 // Should a change to the layout code take that away, another start will do
 const START = "2026-01-01 12:00:00";
-// Where the game draws its hearts (top-left corners), written once for every target's tests
-const HEARTS = fs
-  .readFileSync(path.join(__dirname, "../heart_places.txt"), "utf8")
-  .split("\n")
-  .filter((line) => /^[0-9]/.test(line))
-  .map((line) => line.split(/ +/).map(Number));
 const layouts = knownLayout(seedAt(START));
 
-async function hint(scene, text) {
-  // The hint is RAYWHITE on the floor: rendered on black to pick out its pixels
-  const drawn = await referenceText([{ text, x: 10, y: 10, size: 30, colour: RAYWHITE }], BLACK);
-  return scene.text(drawn, RAYWHITE, { x: 0, y: 0, width: 960, height: 120 });
-}
-
-async function heartsAndScore(scene, score) {
-  for (const [x, y] of HEARTS) scene.sprite(resource("newHeart.png"), 0, 43, 43, x, y);
-  // Drawn at 25 pixels, two and a half times the font's 10
-  const drawn = await referenceText(
-    [{ text: score, x: 40, y: 500, size: 25, colour: RED }],
-    RAYWHITE,
-  );
-  return scene.text(drawn, RED, { x: 0, y: 480, width: 960, height: 60 }, true);
-}
-
 // A frame of level 1 (or 2), as the game draws it back to front
-async function levelScene(layout, facingLeft, hintText, score) {
-  const s = new Scene().floor(resource("ground.png"));
-  s.sprite(
-    resource(layout.greenDoor ? "doorGreen.png" : "door.png"),
-    0,
-    52,
-    100,
-    layout.door.x,
-    layout.door.y,
-  );
-  await hint(s, hintText);
-  s.sprite(
-    resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"),
-    0,
-    PRISONER_W,
-    PRISONER_H,
-    layout.prisoner.x,
-    layout.prisoner.y,
-  );
-  return heartsAndScore(s, score);
+function levelScene(layout, facingLeft, hint, score) {
+  return expectedScene("level", {
+    door: layout.greenDoor ? "doorGreen.png" : "door.png",
+    doorX: layout.door.x,
+    doorY: layout.door.y,
+    prisoner: facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png",
+    prisonerX: layout.prisoner.x,
+    prisonerY: layout.prisoner.y,
+    hint,
+    score,
+  });
 }
 
-async function gameOverScene(continueFrame = 0) {
-  const words = await referenceText(
-    [
-      { text: "Game Over!", x: 250, y: 170, size: 80, colour: RED },
-      { text: "Score:   1000", x: 260, y: 250, size: 60, colour: RED },
-    ],
-    RAYWHITE,
-  );
-  return new Scene()
-    .text(words, RED)
-    .sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
+function gameOverScene(continueFrame = 0) {
+  return expectedScene("game-over", { score: "Score:   1000", continue: continueFrame });
 }
 
 const shared = sharedBrowser();
@@ -282,19 +235,8 @@ async function toGameOver(game) {
   assert.equal(mismatches(await game.screenshot(), over), 0);
 }
 
-async function titleScene() {
-  return new Scene()
-    .text(
-      await referenceText(
-        [
-          { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-          { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
-        ],
-        RAYWHITE,
-      ),
-      RED,
-    )
-    .sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+function titleScene() {
+  return expectedScene("title", { play: 1 });
 }
 
 test("captures end in game over with the score, and Continue leads through the title to a fresh game", async () => {
@@ -315,10 +257,12 @@ test("captures end in game over with the score, and Continue leads through the t
   await game.moveMouse(5, 5);
   // Level 1 again with three lives and no score: the bands above and below
   // the play area, where the lost game's prisoner and door do not reach
-  const fresh = await heartsAndScore(
-    await hint(new Scene().floor(resource("ground.png")), "Head for the door"),
-    "Score:      0",
-  );
+  const fresh = await expectedScene("level", {
+    door: "-",
+    prisoner: "-",
+    hint: "Head for the door",
+    score: "Score:      0",
+  });
   const shot = await game.screenshot();
   assert.equal(mismatches(shot, fresh, { x: 0, y: 0, width: 960, height: 40 }), 0);
   assert.equal(mismatches(shot, fresh, { x: 0, y: 500, width: 960, height: 40 }), 0);

@@ -8,18 +8,14 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, Game } = require("./lib/browser");
 const {
-  Scene,
-  resource,
   mismatches,
   mismatchBox,
   countColour,
   prisonerNear,
   copNear,
-  RAYWHITE,
   RED,
-  BLACK,
 } = require("./lib/pictures");
-const { referenceText } = require("./lib/native");
+const { expectedScene } = require("./lib/scenes");
 const { seedAt, knownLayout } = require("./lib/layout");
 
 // The same start as the game screen's cases: room to walk up and left
@@ -135,20 +131,9 @@ async function holdPad(game, state, passes, layout = "standard") {
   );
 }
 
-async function bands(hint, score) {
-  const hintText = await referenceText(
-    [{ text: hint, x: 10, y: 10, size: 30, colour: RAYWHITE }],
-    BLACK,
-  );
-  // Drawn at 25 pixels, two and a half times the font's 10
-  const scoreText = await referenceText(
-    [{ text: score, x: 40, y: 500, size: 25, colour: RED }],
-    RAYWHITE,
-  );
-  return new Scene()
-    .floor(resource("ground.png"))
-    .text(hintText, RAYWHITE, HINT_BAND)
-    .text(scoreText, RED, SCORE_BAND, true);
+// A level's bands above and below the yard, where neither the door nor the prisoner reaches
+function bands(hint, score) {
+  return expectedScene("level", { door: "-", prisoner: "-", hint, score });
 }
 
 function assertBands(shot, expected, what) {

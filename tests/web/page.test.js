@@ -7,30 +7,15 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { sharedBrowser, launch, serve, Game, until } = require("./lib/browser");
-const {
-  Picture,
-  Scene,
-  resource,
-  mismatches,
-  countColour,
-  RAYWHITE,
-  RED,
-} = require("./lib/pictures");
-const { referenceText, WINDOW_TITLE } = require("./lib/native");
+const { Picture, mismatches, countColour, RED } = require("./lib/pictures");
+const { WINDOW_TITLE } = require("./lib/native");
+const { expectedScene } = require("./lib/scenes");
 
 const shared = sharedBrowser();
 
-async function titleWords() {
-  return new Scene().text(
-    await referenceText(
-      [
-        { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-        { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
-      ],
-      RAYWHITE,
-    ),
-    RED,
-  );
+// The title screen, its Play button in this frame ("-": none)
+function titleScene(playFrame) {
+  return expectedScene("title", { play: playFrame });
 }
 
 test("the page takes the window title, and scales the canvas by whole multiples, centred and crisp", async () => {
@@ -62,11 +47,7 @@ test("the page takes the window title, and scales the canvas by whole multiples,
     // The picture itself stays 960 x 540, and the pointer lands on its pixels
     await game.moveMouse(230, 271);
     const shot = await game.screenshot();
-    assert.equal(
-      mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 0, 500, 167, 230, 230)),
-      0,
-      `no hover frame at scale ${scale}`,
-    );
+    assert.equal(mismatches(shot, await titleScene(0)), 0, `no hover frame at scale ${scale}`);
     await game.close();
   }
 });
@@ -195,7 +176,7 @@ test("F12 and the screenshot button each bring the picture on show as a download
   const game = await Game.open(shared.browser, shared.server.url);
   await game.moveMouse(100, 450);
   await game.waitPasses(1);
-  const title = (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+  const title = await titleScene(1);
   await game.page.evaluate(() => Module.pauseMainLoop());
   const byKey = await game.download(() => game.tap("F12"));
   const byButton = await game.download(() => game.page.click("#shot"));
@@ -236,10 +217,7 @@ test("Escape ends the game, the page says so and Play again starts it anew", asy
   await game.startsAnew(() => game.page.click("#again"));
   await game.moveMouse(100, 450);
   const shot = await game.screenshot();
-  assert.equal(
-    mismatches(shot, (await titleWords()).sprite(resource("newPlay.png"), 1, 500, 167, 230, 230)),
-    0,
-  );
+  assert.equal(mismatches(shot, await titleScene(1)), 0);
   await game.close();
 });
 
@@ -292,7 +270,7 @@ test("with the Play image missing the title shows its words alone and the invisi
     removeFiles: ["/resources/newPlay.png"],
   });
   await game.moveMouse(480, 300);
-  const words = await titleWords();
+  const words = await titleScene("-");
   assert.equal(mismatches(await game.screenshot(), words), 0);
   await game.click();
   const playing = await game.screenshot();

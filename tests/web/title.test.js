@@ -5,32 +5,16 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { sharedBrowser, Game } = require("./lib/browser");
-const {
-  Scene,
-  resource,
-  mismatches,
-  countColour,
-  RAYWHITE,
-  RED,
-  WHOLE,
-} = require("./lib/pictures");
-const { referenceText, nativeTitle } = require("./lib/native");
+const { mismatches, countColour, RED, WHOLE } = require("./lib/pictures");
+const { nativeTitle } = require("./lib/native");
+const { expectedScene } = require("./lib/scenes");
 
 const PLAY_IMAGE = { x: 230, y: 230, width: 500, height: 167 };
 const HOVER_FRAME = 0,
   NORMAL_FRAME = 1;
 
-async function titleScene(playFrame) {
-  const words = await referenceText(
-    [
-      { text: "Cell", x: 300, y: 50, size: 70, colour: RED },
-      { text: "Dash", x: 400, y: 110, size: 70, colour: RED },
-    ],
-    RAYWHITE,
-  );
-  return new Scene()
-    .text(words, RED)
-    .sprite(resource("newPlay.png"), playFrame, 500, 167, 230, 230);
+function titleScene(playFrame) {
+  return expectedScene("title", { play: playFrame });
 }
 
 const shared = sharedBrowser();

@@ -4,6 +4,7 @@
 #include "harness/game_session.h"
 #include "harness/known_layout.h"
 #include "harness/pictures.h"
+#include "harness/scenes.h"
 #include "heart_places.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +57,15 @@ std::string text(Spot s) {
 
 // A frame of level 1 (or 2), as the game draws it back to front
 Scene levelScene(const LevelLayout& layout, bool facingLeft, const char* hint, const char* score) {
-    Scene s;
-    s.floor(resource("ground.png"));
-    s.sprite(resource(layout.greenDoor ? "doorGreen.png" : "door.png"), 0, 52, 100, layout.door.x,
-             layout.door.y);
-    // The hint is RAYWHITE on the floor: rendered on black to pick out its pixels
-    s.text(referenceText({{hint, 10, 10, 30, kRaywhite}}, Color{0, 0, 0, 255}), kRaywhite,
-           {0, 0, 960, 120});
-    s.sprite(resource(facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"), 0, kPrisonerWidth,
-             kPrisonerHeight, layout.prisoner.x, layout.prisoner.y);
-    for (HeartPlace h : heartPlaces) {
-        s.sprite(resource("newHeart.png"), 0, heartSize, heartSize, h.x, h.y);
-    }
-    s.text(referenceText({{score, 40, 500, 25, kRed}}, kRaywhite), kRed, {0, 480, 960, 60});
-    return s;
+    return expectedScene("level",
+                         {{"door", layout.greenDoor ? "doorGreen.png" : "door.png"},
+                          {"doorX", std::to_string(layout.door.x)},
+                          {"doorY", std::to_string(layout.door.y)},
+                          {"prisoner", facingLeft ? "newPrisonerFlipped.png" : "newPrisoner.png"},
+                          {"prisonerX", std::to_string(layout.prisoner.x)},
+                          {"prisonerY", std::to_string(layout.prisoner.y)},
+                          {"hint", hint},
+                          {"score", score}});
 }
 
 class GameScreen : public ::testing::Test {
@@ -225,13 +221,8 @@ class GameScreen : public ::testing::Test {
 
     // The game-over screen after a game that reached level 2, Continue normal
     static Scene gameOverScene(int continueFrame = 0) {
-        Scene s;
-        s.text(referenceText(
-                   {{"Game Over!", 250, 170, 80, kRed}, {"Score:   1000", 260, 250, 60, kRed}},
-                   kRaywhite),
-               kRed, kWholeWindow);
-        s.sprite(resource("newContinue.png"), continueFrame, 300, 100, 300, 330);
-        return s;
+        return expectedScene(
+            "game-over", {{"score", "Score:   1000"}, {"continue", std::to_string(continueFrame)}});
     }
 
     std::vector<LevelLayout> layouts;
@@ -360,11 +351,7 @@ TEST_F(GameScreen, ContinueLeadsToTheTitleAndPlayStartsAFreshGame) {
         << "Continue does not show its hover frame";
     game->click();
     game->settle();
-    Scene title;
-    title.text(
-        referenceText({{"Cell", 300, 50, 70, kRed}, {"Dash", 400, 110, 70, kRed}}, kRaywhite), kRed,
-        kWholeWindow);
-    title.sprite(resource("newPlay.png"), 1, 500, 167, 230, 230);
+    Scene title = expectedScene("title", {{"play", "1"}});
     EXPECT_EQ(mismatches(game->screenshot(), title, kWholeWindow), 0) << "no title screen";
 
     game->moveMouse(480, 300);
@@ -374,15 +361,10 @@ TEST_F(GameScreen, ContinueLeadsToTheTitleAndPlayStartsAFreshGame) {
     // Level 1 again with three lives and no score. The prisoner and the door
     // stand where the lost game left them, so only the bands above and below
     // the play area are compared: hint, hearts and score line
-    Scene fresh;
-    fresh.floor(resource("ground.png"));
-    fresh.text(referenceText({{"Head for the door", 10, 10, 30, kRaywhite}}, Color{0, 0, 0, 255}),
-               kRaywhite, {0, 0, 960, 120});
-    for (HeartPlace h : heartPlaces) {
-        fresh.sprite(resource("newHeart.png"), 0, heartSize, heartSize, h.x, h.y);
-    }
-    fresh.text(referenceText({{"Score:      0", 40, 500, 25, kRed}}, kRaywhite), kRed,
-               {0, 480, 960, 60});
+    Scene fresh = expectedScene("level", {{"door", "-"},
+                                          {"prisoner", "-"},
+                                          {"hint", "Head for the door"},
+                                          {"score", "Score:      0"}});
     Screenshot playing = game->screenshot();
     EXPECT_EQ(mismatches(playing, fresh, {0, 0, 960, 40}), 0);
     EXPECT_EQ(mismatches(playing, fresh, {0, 500, 960, 40}), 0);

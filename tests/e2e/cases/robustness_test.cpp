@@ -3,6 +3,7 @@
 // either say so and stop, or play on without the picture; it must never crash.
 #include "harness/game_session.h"
 #include "harness/pictures.h"
+#include "harness/scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
 
 // The title screen with an invisible Play button: the two words alone
 Scene wordsOnly() {
-    Scene s;
-    s.text(referenceText({{"Cell", 300, 50, 70, kRed}, {"Dash", 400, 110, 70, kRed}}, kRaywhite),
-           kRed, kWholeWindow);
-    return s;
+    return expectedScene("title", {{"play", "-"}});
 }
 
 // The red score line of a fresh game, as raylib draws it

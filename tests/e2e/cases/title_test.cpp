@@ -2,6 +2,7 @@
 // normal and hover frames, and which clicks start the game.
 #include "harness/game_session.h"
 #include "harness/pictures.h"
+#include "harness/scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,9 @@ const Area kPlayImage{230, 230, 500, 167};
 constexpr int kPlayHoverFrame = 0;
 constexpr int kPlayNormalFrame = 1;
 
-const Screenshot& titleWords() {
-    return referenceText({{"Cell", 300, 50, 70, kRed}, {"Dash", 400, 110, 70, kRed}}, kRaywhite);
-}
-
 // The whole title screen with the Play button in the given frame
 Scene titleScene(int playFrame) {
-    Scene s;
-    s.text(titleWords(), kRed, kWholeWindow);
-    s.sprite(resource("newPlay.png"), playFrame, 500, 167, 230, 230);
-    return s;
+    return expectedScene("title", {{"play", std::to_string(playFrame)}});
 }
 
 std::string at(int x, int y) {
