@@ -23,6 +23,13 @@ int windowMultiple(float contentScale, int workWidth, int workHeight) {
     return std::max(1, std::min(scaled, fittingMultiple(workWidth, workHeight)));
 }
 
+WindowSize windowSizeFor(int deviceWidth, int deviceHeight, double framebufferScale) {
+    const auto across = [framebufferScale](int device) {
+        return static_cast<int>(std::ceil(device / framebufferScale - roundingRoom));
+    };
+    return {across(deviceWidth), across(deviceHeight)};
+}
+
 PicturePlace centredPicture(int screenWidth, int screenHeight) {
     const int multiple = std::max(1, fittingMultiple(screenWidth, screenHeight));
     return {multiple, (screenWidth - windowWidth * multiple) / 2,

@@ -18,6 +18,15 @@ int fittingMultiple(double spaceWidth, double spaceHeight);
 // 100 %, 125 % and 150 %, 2 at 200 % and 250 %), at least 1, and never larger
 // than fits the monitor's work area
 int windowMultiple(float contentScale, int workWidth, int workHeight);
+// A window's size in the platform's window coordinates for a size in device
+// pixels. A platform that scales the framebuffer (Wayland) gives each window
+// coordinate framebufferScale device pixels: the window is then that much
+// smaller, rounded up so that its framebuffer holds the device size, at
+// fractional scales too (640 x 360 at 150 %). Elsewhere the scale is 1
+struct WindowSize {
+    int width, height; // window coordinates
+};
+WindowSize windowSizeFor(int deviceWidth, int deviceHeight, double framebufferScale);
 // The picture at the largest multiple that fits a screen, at least 1, centred
 // on it (on black where it leaves room)
 PicturePlace centredPicture(int screenWidth, int screenHeight);

@@ -36,6 +36,40 @@ TEST(PictureScaleTest, WindowTakesTheWholePartOfItsMonitorsScaleThatFits) {
             << "content scale " << c.contentScale << " on " << c.workWidth << " x " << c.workHeight;
 }
 
+// The window's size in window coordinates holds the device size in its
+// framebuffer as the platform scales it: a coordinate times the scale, rounded
+// down (Wayland's fractional scales are n / 120)
+TEST(PictureScaleTest, WindowSizeIsItsDeviceSizeOverTheFramebuffersScale) {
+    struct Case {
+        int deviceWidth, deviceHeight;
+        double framebufferScale;
+        WindowSize size;
+    };
+    const Case cases[] = {
+        // X11 and Windows: window coordinates are device pixels
+        {960, 540, 1.0, {960, 540}},
+        {1920, 1080, 1.0, {1920, 1080}},
+        // Wayland at whole scales
+        {1920, 1080, 2.0, {960, 540}},
+        {2880, 1620, 3.0, {960, 540}},
+        // Wayland at fractional scales: the picture at 1x at 125 %, 150 % and 175 %, 2x at 250 %
+        {960, 540, 1.25, {768, 432}},
+        {960, 540, 1.5, {640, 360}},
+        {960, 540, 1.75, {549, 309}},
+        {1920, 1080, 2.5, {768, 432}},
+        // A framebuffer scale measured as 1439 / 960 still gives the whole window
+        {960, 540, 1439.0 / 960.0, {641, 361}},
+        {960, 540, 1.5 + 1e-9, {640, 360}}};
+    for (const Case& c : cases) {
+        const WindowSize size = windowSizeFor(c.deviceWidth, c.deviceHeight, c.framebufferScale);
+        EXPECT_EQ(size.width, c.size.width) << c.deviceWidth << " at " << c.framebufferScale;
+        EXPECT_EQ(size.height, c.size.height) << c.deviceHeight << " at " << c.framebufferScale;
+        // The framebuffer the platform gives that window holds the whole picture
+        EXPECT_GE(static_cast<int>(size.width * c.framebufferScale), c.deviceWidth);
+        EXPECT_GE(static_cast<int>(size.height * c.framebufferScale), c.deviceHeight);
+    }
+}
+
 struct ScreenCase {
     int width, height; // device pixels
     PicturePlace place;

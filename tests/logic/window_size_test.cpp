@@ -17,9 +17,14 @@ namespace {
 struct Monitor {
     float scale;
     WindowArea work;
+    // Device pixels per window coordinate: 1, but on Wayland, which scales the
+    // framebuffer by the monitor's scale
+    double framebufferScale = 1;
 };
 const Monitor at100{1.0f, {0, 0, 1920, 1040}};
 const Monitor at200{2.0f, {1920, 0, 3840, 2100}};
+const Monitor wayland100{1.0f, {0, 0, 1920, 1080}, 1.0};
+const Monitor wayland200{2.0f, {1920, 0, 3840, 2160}, 2.0};
 
 Monitor monitor = at100; // the one the window is on
 WindowArea window;
@@ -27,6 +32,9 @@ int moves = 0;
 
 float contentScale() {
     return monitor.scale;
+}
+double framebufferScale() {
+    return monitor.framebufferScale;
 }
 WindowArea workArea() {
     return monitor.work;
@@ -41,7 +49,7 @@ void setWindow(WindowArea area) {
 
 class WindowSizingTest : public testing::Test {
   protected:
-    WindowSizing sizing{{contentScale, workArea, windowArea, setWindow}};
+    WindowSizing sizing{{contentScale, framebufferScale, workArea, windowArea, setWindow}};
 
     // A window opened at the picture's own size on the 100 % monitor
     void SetUp() override {
@@ -89,6 +97,38 @@ TEST_F(WindowSizingTest, TakesTheNewMonitorsMultipleAboutItsOwnCentreBeforeTheNe
     window.x = 50;
     sizing.beforeFrame(false);
     EXPECT_EQ(window.x, 50);
+}
+
+// Wayland sizes windows in the compositor's units, the framebuffer the scale
+// times that: the picture at 2x is a 960 x 540 window at 200 %, the picture at
+// 1x a 640 x 360 one at 150 %
+TEST_F(WindowSizingTest, OnWaylandTheSizeIsInTheCompositorsUnits) {
+    const struct {
+        Monitor on;
+        int width, height;
+    } cases[] = {
+        {wayland100, 960, 540},
+        {wayland200, 960, 540},
+        {{1.5f, {0, 0, 2880, 1620}, 1.5}, 640, 360},
+        {{2.5f, {0, 0, 3840, 2160}, 2.5}, 768, 432},
+        // Too small for 2x: the picture at 1x, in half as many units
+        {{2.0f, {0, 0, 1600, 900}, 2.0}, 480, 270},
+    };
+    for (const auto& c : cases) {
+        monitor = c.on;
+        window = {0, 0, 960, 540};
+        sizing.opened();
+        EXPECT_EQ(window.width, c.width) << "at " << c.on.scale;
+        EXPECT_EQ(window.height, c.height) << "at " << c.on.scale;
+    }
+    // From a 100 % monitor to a 200 % one the window keeps its 960 x 540 units,
+    // which hold twice the device pixels there
+    monitor = wayland100;
+    window = {0, 0, 960, 540};
+    moves = 0;
+    moveTo(wayland200, 0, 0);
+    sizing.beforeFrame(false);
+    EXPECT_EQ(moves, 0) << "resized to " << window;
 }
 
 TEST_F(WindowSizingTest, AFullscreenWindowKeepsItsSize) {

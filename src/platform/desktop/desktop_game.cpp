@@ -16,6 +16,7 @@ PassLog passLog;
 } // namespace
 
 bool startDesktopGame() {
+    chooseWindowSystem();
     if (!startUp())
         return false;
     showAtScale();

@@ -11,6 +11,9 @@
 #include <raylib.h>
 #include <rlgl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 GLFWwindow* window = nullptr;
@@ -23,7 +26,17 @@ bool fullscreen = false;
 WindowArea windowed;
 
 // ---------------------------------------------------------------- the window's size
+// A Wayland compositor places every window itself and tells no client where:
+// GLFW warns a game that asks or moves its window there
+bool windowsHavePlaces() {
+    return glfwGetPlatform() != GLFW_PLATFORM_WAYLAND;
+}
+
+// The monitor under the window's centre; on Wayland, where no window knows its
+// place, the compositor's first
 GLFWmonitor* windowsMonitor() {
+    if (!windowsHavePlaces())
+        return glfwGetPrimaryMonitor();
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
     const int current = GetCurrentMonitor();
@@ -45,17 +58,19 @@ WindowArea workArea() {
 
 WindowArea windowArea() {
     WindowArea area;
-    glfwGetWindowPos(window, &area.x, &area.y);
+    if (windowsHavePlaces())
+        glfwGetWindowPos(window, &area.x, &area.y);
     glfwGetWindowSize(window, &area.width, &area.height);
     return area;
 }
 
 void setWindowArea(WindowArea area) {
     glfwSetWindowSize(window, area.width, area.height);
-    glfwSetWindowPos(window, area.x, area.y);
+    if (windowsHavePlaces())
+        glfwSetWindowPos(window, area.x, area.y);
 }
 
-WindowSizing sizing{{contentScale, workArea, windowArea, setWindowArea}};
+WindowSizing sizing{{contentScale, framebufferScale, workArea, windowArea, setWindowArea}};
 
 void scaleChanged(GLFWwindow*, float, float) {
     sizing.scaleChanged();
@@ -114,6 +129,29 @@ void saveScreenshot(bool fromWindow) {
 }
 
 } // namespace
+
+void chooseWindowSystem() {
+    const auto set = [](const char* name, const char* value) {
+        const char* now = std::getenv(name);
+        return now != nullptr && *now != '\0' && (value == nullptr || std::strcmp(now, value) == 0);
+    };
+    // Where GLFW has no X11 (Windows) it has its own, and no choice to make
+    if (!glfwPlatformSupported(GLFW_PLATFORM_X11))
+        return;
+    // A Wayland desktop names its socket for its programs. Without the name
+    // GLFW would look for one by its default name, and libwayland then
+    // complains on the standard error where no session folder is set
+    if (set("CELLDASH_X11", "1") || !set("WAYLAND_DISPLAY", nullptr))
+        glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+}
+
+double framebufferScale() {
+    int width = 0;
+    int framebufferWidth = 0;
+    glfwGetWindowSize(window, &width, nullptr);
+    glfwGetFramebufferSize(window, &framebufferWidth, nullptr);
+    return width > 0 && framebufferWidth > 0 ? static_cast<double>(framebufferWidth) / width : 1;
+}
 
 void showAtScale() {
     window = glfwGetCurrentContext();

@@ -6,9 +6,16 @@
 // scale. The window's keys and pointer are platform/desktop/window_input.h's
 #pragma once
 
+// Before the window opens: Wayland where the desktop names its socket
+// (WAYLAND_DISPLAY), X11 where it does not or where the player asks for it with
+// CELLDASH_X11=1
+void chooseWindowSystem();
 // After the window opens: takes the window's input, and sizes the window for
 // its monitor's scale
 void showAtScale();
+// Device pixels for each of the window system's coordinates: more than 1 where
+// it scales the framebuffer (Wayland at 200 %: 2)
+double framebufferScale();
 // One frame: the picture that draw paints, shown at the window's multiple;
 // a fullscreen toggle or a screenshot asked for since the last frame is done
 void scaledFramePass(void (*draw)());

@@ -1,5 +1,7 @@
 #include "platform/desktop/window_input.h"
 
+#include "platform/desktop/scaled_window.h"
+
 #include "platform/held_releases.h"
 #include "platform/raylib_input.h"
 
@@ -78,9 +80,11 @@ void buttonArrived(GLFWwindow* w, int button, int action, int mods) {
         raylibCallbacks().button(w, button, action, mods);
 }
 
+// The pointer comes in the window system's coordinates
 void pointerMoved(GLFWwindow* w, double x, double y) {
-    raylibCallbacks().pointer(w, gamePixel(x, place.left, place.multiple),
-                              gamePixel(y, place.top, place.multiple));
+    const double scale = framebufferScale();
+    raylibCallbacks().pointer(w, gamePixel(x * scale, place.left, place.multiple),
+                              gamePixel(y * scale, place.top, place.multiple));
 }
 
 } // namespace

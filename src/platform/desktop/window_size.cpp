@@ -3,9 +3,11 @@
 #include "platform/picture_scale.h"
 #include "sprite/sprite.h"
 
-WindowArea windowSize(float contentScale, const WindowArea& work) {
+WindowArea windowSize(float contentScale, const WindowArea& work, double framebufferScale) {
     const int multiple = windowMultiple(contentScale, work.width, work.height);
-    return {0, 0, windowWidth * multiple, windowHeight * multiple};
+    const WindowSize size =
+        windowSizeFor(windowWidth * multiple, windowHeight * multiple, framebufferScale);
+    return {0, 0, size.width, size.height};
 }
 
 void WindowSizing::opened() {
@@ -27,7 +29,7 @@ void WindowSizing::beforeFrame(bool fullscreen) {
 void WindowSizing::resize(bool centreOnMonitor) {
     const WindowArea work = host_.workArea();
     const WindowArea now = host_.window();
-    WindowArea next = windowSize(host_.contentScale(), work);
+    WindowArea next = windowSize(host_.contentScale(), work, host_.framebufferScale());
     if (next.width == now.width && next.height == now.height)
         return;
     const WindowArea& around = centreOnMonitor ? work : now;

@@ -10,12 +10,15 @@ struct WindowArea {
 };
 
 // The window's size for a monitor's content scale and work area: the
-// picture's at the window's multiple (platform/picture_scale.h)
-WindowArea windowSize(float contentScale, const WindowArea& work);
+// picture's at the window's multiple (platform/picture_scale.h), in the
+// window system's coordinates, where each has framebufferScale device pixels
+// (more than 1 on Wayland, which scales the framebuffer)
+WindowArea windowSize(float contentScale, const WindowArea& work, double framebufferScale);
 
 // What the window's size asks of the window system
 struct WindowHost {
     float (*contentScale)();            // the window's content scale now
+    double (*framebufferScale)();       // device pixels per window coordinate
     WindowArea (*workArea)();           // the work area of the window's monitor
     WindowArea (*window)();             // the window's place and size
     void (*setWindow)(WindowArea area); // moves and sizes the window
