@@ -13,6 +13,7 @@
 #include "harness/build_under_test.h"
 #include "harness/game_session.h"
 #include "harness/pictures.h"
+#include "harness/screen_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,6 @@ int floorDiv(int a, int b) {
     return a / b - (a % b != 0 && a < 0 ? 1 : 0);
 }
 
-struct Place {
-    int multiple, left, top; // device pixels per game pixel; the picture's corner
-};
-
 // Pixels where two of the game's 960 x 540 pictures differ, within an area
 int differences(const Screenshot& a, const Screenshot& b, Area area) {
     int count = 0;
@@ -44,43 +41,6 @@ int differences(const Screenshot& a, const Screenshot& b, Area area) {
         for (int x = area.x; x < area.x + area.width; ++x)
             count += near(a.at(x, y), b.at(x, y), 0) ? 0 : 1;
     return count;
-}
-
-// Device pixels of a screen capture that are not the frame enlarged at the
-// place, the rest of the area black. A moving picture is judged where the frames
-// before and after the capture agree
-int offEnlarged(const Screenshot& screen, const Screenshot& before, const Screenshot& after,
-                Place at, Area area) {
-    const Color black{0, 0, 0, 255};
-    int count = 0;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const int gx = (x - at.left) / at.multiple;
-            const int gy = (y - at.top) / at.multiple;
-            const bool inside = x >= at.left && y >= at.top && gx < 960 && gy < 540;
-            if (inside && !near(before.at(gx, gy), after.at(gx, gy), 0))
-                continue;
-            count += near(screen.at(x, y), inside ? before.at(gx, gy) : black, 0) ? 0 : 1;
-        }
-    }
-    return count;
-}
-
-int offEnlarged(const Screenshot& screen, const Screenshot& frame, Place at, Area area) {
-    return offEnlarged(screen, frame, frame, at, area);
-}
-
-// The bound only guards against a hang: a 3840 x 2160 capture is over a
-// second of one quiet CPU's time (reading every pixel, then the PNG), and many
-// times that under the sanitizers on a busy machine
-Screenshot captureScreen(GameSession& game, const std::string& name) {
-    const auto file = game.workDir().parent_path() / (name + ".png");
-    auto captured = runTool({CELLDASH_X_SCREEN, "capture", file.string()},
-                            {{"DISPLAY", game.displayName()}}, 120s);
-    if (!captured.status.exited || captured.status.code != 0) {
-        fail("could not capture the X screen: " + captured.status.describe());
-    }
-    return Screenshot(file);
 }
 
 // The window's size once it has it; a bound, not a measure of time

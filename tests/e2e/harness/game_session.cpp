@@ -65,6 +65,7 @@ void GameSession::prepareWorkDir() {
 
 GameSession::~GameSession() {
     game_.stop();
+    weston_.stop();
     x_.stop();
     bool failed = std::uncaught_exceptions() > 0 || ::testing::Test::HasFailure();
     const char* keep = std::getenv("CELLDASH_E2E_KEEP");
@@ -100,6 +101,18 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     } else {
         display_ = ":" + std::to_string(unusedDisplayNumber());
     }
+    if (options_.waylandScale) {
+        int width = 0, height = 0;
+        if (std::sscanf(options_.screen.c_str(), "%dx%d", &width, &height) != 2)
+            fail("no screen size in \"" + options_.screen + "\"");
+        weston_.start(root_, display_, width, height, *options_.waylandScale);
+        // Once, before the game starts: weston may give the keyboard to no
+        // window after its own window got the focus back
+        window_.id = weston_.windowId();
+        focus(window_.id, std::chrono::duration_cast<Millis>(deadline - Clock::now()));
+        // Its cursor on no window
+        parkPointer();
+    }
 
     Child::Launch launch;
     const std::filesystem::path program =
@@ -110,9 +123,21 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     launch.stdoutFile = root_ / "game.out";
     launch.stderrFile = root_ / "game.err";
     launch.setEnv = launchEnv();
-    launch.setEnv.push_back({"DISPLAY", display_});
     launch.setEnv.push_back({"CELLDASH_PASS_LOG", passLogPath()});
-    launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
+    if (options_.waylandScale) {
+        launch.setEnv.push_back({"WAYLAND_DISPLAY", weston_.socket()});
+        launch.setEnv.push_back({"XDG_RUNTIME_DIR", weston_.runtimeDir().string()});
+        launch.unsetEnv = {"DISPLAY", "XAUTHORITY", "XDG_SESSION_TYPE"};
+        if (options_.alsoX11)
+            launch.setEnv.push_back({"DISPLAY", display_});
+    } else {
+        // No Wayland desktop at all, not even the session's folder where a
+        // socket of its default name could be
+        launch.setEnv.push_back({"DISPLAY", display_});
+        launch.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
+        if (!underWine())
+            launch.unsetEnv.push_back("XDG_RUNTIME_DIR");
+    }
     if (options_.fakeStart) {
         // libfaketime holds the calendar clock only; the frame pacing runs on the
         // monotonic clock, which it leaves alone. A clock that stood still while the
@@ -147,6 +172,15 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     }
     game_ = Child(launch);
     if (!options_.withDisplay || !options_.windowOpens) {
+        return;
+    }
+    if (options_.waylandScale) {
+        // No X window of the game's own: its first pass shows it running
+        window_ = queryWindow();
+        if (awaitFrames) {
+            awaitPass(
+                0, [](const Pass&) { return true; }, "the first pass");
+        }
         return;
     }
 
@@ -453,6 +487,17 @@ void GameSession::tap(const std::string& key, Millis hold) {
 
 void GameSession::press(const std::string& key) {
     xdotool({"keydown", key, "sleep", "0.060", "keyup", key});
+}
+
+void GameSession::parkPointer() {
+    // Two steps, as the pointer may stand at the corner already; the first of
+    // a whole logical pixel at scale 2 too, or weston's pointer, kept in
+    // fractions of its logical pixels, stops half a pixel off the corner
+    for (const char* at : {"2", "0"}) {
+        auto r = runTool({"xdotool", "mousemove", "--window", window_.id, at, at}, toolEnv());
+        if (!r.status.exited || r.status.code != 0)
+            fail("xdotool could not move the pointer: " + r.status.describe());
+    }
 }
 
 void GameSession::settle(Millis duration) {

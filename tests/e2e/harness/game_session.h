@@ -11,6 +11,7 @@
 #include "passes.h"
 #include "process.h"
 #include "screenshot.h"
+#include "weston.h"
 #include "x_server.h"
 
 #include <sys/types.h>
@@ -43,6 +44,15 @@ struct GameOptions {
     bool windowOpens = true;
     // The X screen's size, "WIDTHxHEIGHT" pixels
     std::string screen = "1280x720";
+    // When set, the game plays on a Wayland desktop at this scale: a weston of
+    // the session's own, nested in the X server as one window the screen's size,
+    // whose output is the screen's device pixels. The game's environment names
+    // weston's socket (WAYLAND_DISPLAY) and no X display; window() is weston's X
+    // window, which has the keyboard focus before the game starts
+    std::optional<int> waylandScale;
+    // With waylandScale: the environment names the X display too, as a Wayland
+    // desktop that runs Xwayland gives it
+    bool alsoX11 = false;
     // The X server's resources before the game starts, as xrdb would load them
     // ("Xft.dpi: 192", the desktop's scale); none when empty
     std::string xResources;
@@ -138,6 +148,10 @@ class GameSession {
     void xdotool(const std::vector<std::string>& args, Millis timeout = 30s);
     // Lets the game run for as many passes as the time gives at 60 a second
     void settle(Millis duration = 120ms);
+    // The pointer to the screen's corner. On Wayland weston's pointer follows the
+    // X pointer's steps, and stops at its output's corner, where it then stands
+    // as the X pointer does: a pointer moved after it stands where it was moved
+    void parkPointer();
 
     // Presses F12 and reads back the screenshot the game saves: the picture of
     // the pass before the first that shows the key down
@@ -176,6 +190,7 @@ class GameSession {
     std::filesystem::path root_;    // temporary folder of this session
     std::filesystem::path workDir_; // the game's working directory inside it
     XServer x_;
+    Weston weston_;
     std::string display_;
     Child game_;
     PassRecord record_{std::filesystem::path{}};
