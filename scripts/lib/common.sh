@@ -28,7 +28,9 @@ common_lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Starts Xvfb (1280x720, or xvfb_screen's WIDTHxHEIGHT if set) through start-xvfb beside this
 # file, through COMMAND (e.g. taskset -c 2,3) if given, on a display it picks itself; once it
-# accepts clients, sets xvfb_pid and x_display (e.g. :3). stop_xvfb ends it
+# accepts clients, sets xvfb_pid and x_display (e.g. :3), and empties WAYLAND_DISPLAY, so that
+# the programs started from here on open their windows on that server, not on a Wayland desktop
+# this runs in. stop_xvfb ends it
 start_xvfb() { # LOG [COMMAND...]
   local log="$1" numbers="$1.display" limit=$((SECONDS + 15))
   shift
@@ -45,6 +47,7 @@ start_xvfb() { # LOG [COMMAND...]
   done
   # shellcheck disable=SC2034 # for the scripts that source this
   x_display=":$(head -1 "$numbers")"
+  export WAYLAND_DISPLAY=""
 }
 
 # Ends the Xvfb that start_xvfb started, if it runs, by its process id

@@ -205,7 +205,8 @@ const Screenshot& referenceText(const std::vector<Text>& texts, Color background
     fs::remove(folder / "reference.png");
     Child::Launch launch;
     launch.argv = args;
-    launch.setEnv = {{"DISPLAY", server.name()}};
+    // On the X server, not on a Wayland desktop the tests run in
+    launch.setEnv = {{"DISPLAY", server.name()}, {"WAYLAND_DISPLAY", ""}};
     launch.workDir = folder;
     launch.stdoutFile = folder / "reference.log";
     launch.stderrFile = folder / "reference.log";

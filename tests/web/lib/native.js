@@ -63,8 +63,9 @@ function stopXServer() {
   server = null;
 }
 
+// On the X server, not on a Wayland desktop the tests run in
 function env(display) {
-  return { ...process.env, DISPLAY: display };
+  return { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "" };
 }
 
 const textCache = new Map();
