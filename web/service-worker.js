@@ -69,9 +69,10 @@ self.addEventListener("install", (event) => {
 
 // ---------------------------------------------------------------- which build each page came from
 // A record per page, by its client id: the build it came from, when, and
-// whether it was seen. A page is seen once it asks for its first file: from
-// then on it is among the open clients for as long as it lives. Between its
-// answer and its start it is not yet, and only its record keeps its build
+// whether it was seen. A page is seen once it is among the open clients when
+// it asks for its first file: from then on it is among them for as long as
+// it lives. Between its answer and then it is not yet, and only its record
+// keeps its build
 const pagesCache = "cell-dash-pages";
 const unseenPageMs = 60000; // how long a record keeps the build of a page never seen
 const pageBuilds = new Map(); // client id -> promise of the build its page came from
@@ -110,9 +111,16 @@ async function readRecord(event) {
     return build;
   }
   const record = await response.json();
-  if (!record.seen)
-    event.waitUntil(writeRecord(event.clientId, { ...record, seen: true }).then(dropUnused));
+  if (!record.seen) event.waitUntil(markSeen(event.clientId, record));
   return record.from;
+}
+
+// Seen only once the page is among the open clients: some engines list a page
+// a while after its first request, and until then its record keeps its build
+async function markSeen(id, record) {
+  if (!(await self.clients.get(id))) return;
+  await writeRecord(id, { ...record, seen: true });
+  await dropUnused();
 }
 
 // The build a page came from
@@ -128,14 +136,15 @@ function buildOfPage(event) {
 // side (after a page's answer, at its first file, as a worker takes over,
 // and in an older worker while a newer one installs), and a record listed
 // may be gone, another one's deletion, by the time it is read. The caches
-// are listed before the records are read: a build's cache comes after its
-// mark, so a cache listed has its mark among the records
+// are listed first: a build's cache comes after its mark, so a cache listed
+// has its mark among the records. The records are read before the open
+// pages are listed: a page seen by then is among them, where a list taken
+// first could miss a page seen while its record was still to be read
 async function dropUnused() {
   const names = await caches.keys();
-  const clients = await self.clients.matchAll({ includeUncontrolled: true, type: "all" });
-  const open = new Set(clients.map((c) => c.id));
   const pages = await caches.open(pagesCache);
   const used = new Set([build]);
+  const records = [];
   for (const url of await pages.keys()) {
     const marked = new URL(url.url).searchParams.get("build");
     if (marked !== null) {
@@ -144,12 +153,13 @@ async function dropUnused() {
     }
     const kept = await pages.match(url);
     if (!kept) continue;
-    const { from, at, seen } = await kept.json();
-    if (
-      open.has(new URL(url.url).searchParams.get("page")) ||
-      (!seen && Date.now() - at < unseenPageMs)
-    )
-      used.add(from);
+    const page = new URL(url.url).searchParams.get("page");
+    records.push({ url, page, ...(await kept.json()) });
+  }
+  const clients = await self.clients.matchAll({ includeUncontrolled: true, type: "all" });
+  const open = new Set(clients.map((c) => c.id));
+  for (const { url, page, from, at, seen } of records) {
+    if (open.has(page) || (!seen && Date.now() - at < unseenPageMs)) used.add(from);
     else await pages.delete(url);
   }
   for (const name of names) {

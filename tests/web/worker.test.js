@@ -35,6 +35,8 @@ function cacheStorage(contents, gone = [], beforeList = async () => {}) {
   return {
     stores,
     open: async (name) => open(name),
+    match: async (request, { cacheName }) =>
+      stores.has(cacheName) ? open(cacheName).match(request) : undefined,
     keys: async () => {
       await beforeList();
       return [...stores.keys()];
@@ -44,13 +46,26 @@ function cacheStorage(contents, gone = [], beforeList = async () => {}) {
 }
 
 // The worker of a build on caches of these contents, with these pages open:
-// its event listeners by type. site answers the worker's fetches, by file name
-function worker(caches, openPages = [], { build = "new", files = "index.html:0", site = {} } = {}) {
+// its event listeners by type. site answers the worker's fetches, by file
+// name; whileListing, where given, is awaited by each listing of the open
+// pages after it took its list
+function worker(
+  caches,
+  openPages = [],
+  { build = "new", files = "index.html:0", site = {}, whileListing = async () => {} } = {},
+) {
   const listeners = {};
   const self = {
     location: { href: scope + "service-worker.js" },
     addEventListener: (type, listener) => (listeners[type] = listener),
-    clients: { matchAll: async () => openPages.map((id) => ({ id })) },
+    clients: {
+      matchAll: async () => {
+        const listed = openPages.map((id) => ({ id }));
+        await whileListing();
+        return listed;
+      },
+      get: async (id) => (openPages.includes(id) ? { id } : undefined),
+    },
     skipWaiting: async () => {},
   };
   const fetchFromSite = async (url) => new Response(site[new URL(url).pathname.slice(1)]);
@@ -67,6 +82,22 @@ async function activated(listeners) {
   let done;
   listeners.activate({ waitUntil: (p) => (done = p) });
   await done;
+}
+
+// A page's request for one of its files: the answer, once the worker's
+// work for it is done
+async function fileRequest(listeners, clientId, name) {
+  let answer;
+  const work = [];
+  listeners.fetch({
+    request: { url: scope + name, method: "GET", mode: "cors" },
+    clientId,
+    respondWith: (p) => (answer = p),
+    waitUntil: (p) => work.push(p),
+  });
+  const response = await answer;
+  await Promise.all(work);
+  return response.text();
 }
 
 const record = (from) => JSON.stringify({ from, at: 0, seen: true });
@@ -135,4 +166,38 @@ test("an old build's clean-up beside a new build's install leaves the new build 
   ]);
   const kept = await (await caches.open("cell-dash-build-new")).match(scope + "index.html");
   assert.equal(await kept?.text(), page);
+});
+
+test("a page that the browser lists late among the open pages keeps its build", async () => {
+  // A busy WebKit lists a page a while after its first request. Either way
+  // the page just answered by the old build must not lose its build to the
+  // new worker's clean-up as it takes over
+  const cases = [
+    { late: "listed while the clean-up lists the open pages, and its first file asked then" },
+    { late: "its first file asked before the browser lists it" },
+  ];
+  for (const [index, { late }] of cases.entries()) {
+    const caches = cacheStorage({
+      "cell-dash-build-old": [[scope + "cell-dash.js", "old script"]],
+      "cell-dash-build-new": [[scope + "cell-dash.js", "new script"]],
+      "cell-dash-pages": [
+        [scope + "?page=a", JSON.stringify({ from: "old", at: Date.now(), seen: false })],
+      ],
+    });
+    const files = "cell-dash.js:0";
+    const openPages = [];
+    let listing = 0;
+    const whileListing = async () => {
+      if (index !== 0 || listing++ > 0) return;
+      openPages.push("a");
+      await fileRequest(taking, "a", "cell-dash.js");
+    };
+    const taking = worker(caches, openPages, { files, whileListing });
+    if (index === 1) await fileRequest(taking, "a", "cell-dash.js");
+    await activated(taking);
+    openPages.splice(0, openPages.length, "a");
+    // A worker started anew answers the page's next file: from its record
+    const restarted = worker(caches, openPages, { files });
+    assert.equal(await fileRequest(restarted, "a", "cell-dash.js"), "old script", late);
+  }
 });
