@@ -6,8 +6,8 @@
 // end. Weston places the window where it likes: the capture of the output is
 // searched for the picture.
 //
-// Where these tests stop: weston 10 offers whole output scales only, so a
-// fractional scale (150 %) is tested by its rule alone (PictureScaleTest)
+// Weston 10 offers whole output scales only: at a fractional one (150 %) the
+// game plays on KWin, which tells its clients the fractional scale
 #include "harness/build_under_test.h"
 #include "harness/game_session.h"
 #include "harness/pictures.h"
@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace e2e {
 namespace {
@@ -35,12 +37,12 @@ Area cursorBox(int scale) {
 }
 
 // The picture enlarged this many times somewhere on the screen, once the game
-// shows it so
+// shows it so; the unseen area (the desktop's cursor) is not judged
 std::optional<Place> awaitWindowed(GameSession& game, const Screenshot& frame, int multiple,
-                                   int scale, const std::string& name) {
+                                   std::optional<Area> unseen, const std::string& name) {
     for (int look = 0; look < kLooks; ++look) {
         game.awaitPasses(kPassesPerLook);
-        if (auto place = findEnlarged(captureScreen(game, name), frame, multiple, cursorBox(scale)))
+        if (auto place = findEnlarged(captureScreen(game, name), frame, multiple, unseen))
             return place;
     }
     return std::nullopt;
@@ -48,11 +50,12 @@ std::optional<Place> awaitWindowed(GameSession& game, const Screenshot& frame, i
 
 // Device pixels of the whole screen that are not the fullscreen picture, once
 // there are none or the looks run out
-int awaitFullscreen(GameSession& game, const Screenshot& frame, Place at, int scale, Area screen) {
+int awaitFullscreen(GameSession& game, const Screenshot& frame, Place at,
+                    std::optional<Area> unseen, Area screen) {
     int off = 0;
     for (int look = 0; look < kLooks; ++look) {
         game.awaitPasses(kPassesPerLook);
-        off = offEnlarged(captureScreen(game, "fullscreen"), frame, at, screen, cursorBox(scale));
+        off = offEnlarged(captureScreen(game, "fullscreen"), frame, at, screen, unseen);
         if (off == 0)
             break;
     }
@@ -106,7 +109,7 @@ TEST_P(Wayland, WindowAtTheWholeScaleFullscreenAndBackThenEscape) {
     ASSERT_EQ(frame.width(), 960);
     ASSERT_EQ(frame.height(), 540);
 
-    const auto window = awaitWindowed(game, frame, c.multiple, c.scale, "window");
+    const auto window = awaitWindowed(game, frame, c.multiple, cursorBox(c.scale), "window");
     ASSERT_TRUE(window) << "the screen shows the picture nowhere at " << c.multiple << "x";
     {
         Screenshot screen = captureScreen(game, "window-again");
@@ -147,10 +150,12 @@ TEST_P(Wayland, WindowAtTheWholeScaleFullscreenAndBackThenEscape) {
     game.parkPointer();
 
     game.tap("F11");
-    EXPECT_EQ(awaitFullscreen(game, frame, c.fullscreen, c.scale, {0, 0, c.width, c.height}), 0)
+    EXPECT_EQ(
+        awaitFullscreen(game, frame, c.fullscreen, cursorBox(c.scale), {0, 0, c.width, c.height}),
+        0)
         << "F11 shows no fullscreen picture at " << c.fullscreen.multiple << "x";
     game.tap("F11");
-    EXPECT_TRUE(awaitWindowed(game, frame, c.multiple, c.scale, "back"))
+    EXPECT_TRUE(awaitWindowed(game, frame, c.multiple, cursorBox(c.scale), "back"))
         << "after F11 twice the window is not back at " << c.multiple << "x";
 
     EXPECT_EQ(game.close().code, 0);
@@ -176,6 +181,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WaylandCase>& param) {
         return std::string(param.param.name);
     });
+
+// ---------------------------------------------------------------- a fractional scale
+// The colours of an area: the picture's few, or the many more of a window that
+// the compositor enlarged with blending
+int coloursIn(const Screenshot& shot, Area area) {
+    std::set<unsigned> colours;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Color c = shot.at(x, y);
+            colours.insert(static_cast<unsigned>(c.r << 16 | c.g << 8 | c.b));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+// The window's size in the compositor's logical units, as the game last asked
+// for it (its viewport's destination), from the requests on its standard error
+std::string askedSize(GameSession& game) {
+    const std::string err = game.gameStderr();
+    const std::string request = ".set_destination(";
+    const auto at = err.rfind(request);
+    if (at == std::string::npos)
+        return "none";
+    const auto from = at + request.size();
+    return err.substr(from, err.find(')', from) - from);
+}
+
+// At 150 % the window is the picture at 1x, 960 x 540 device pixels: 640 x 360
+// in the compositor's units, the game's buffer at the output's scale, each game
+// pixel one device pixel and nothing enlarged by the compositor. F11 shows it at
+// 2x on the 1920 x 1080 output, and back. The pointer's device pixel is the
+// game pixel under it
+TEST(FractionalScale, WindowAtOneTimesInDevicePixelsFullscreenAndBackThenEscape) {
+    if (underWine())
+        GTEST_SKIP() << "the Windows build is no Wayland client";
+    constexpr int width = 1920, height = 1080;
+    GameOptions options;
+    options.screen = std::to_string(width) + "x" + std::to_string(height);
+    options.waylandScale = 1.5;
+    options.compositor = GameOptions::Compositor::KWin;
+    options.env = {{"WAYLAND_DEBUG", "client"}};
+    GameSession game(options);
+    game.start();
+    game.settle();
+    Screenshot frame = game.screenshot();
+    ASSERT_EQ(frame.width(), 960);
+    ASSERT_EQ(frame.height(), 540);
+    // KWin's scale in 120ths, as it tells the window
+    EXPECT_NE(game.gameStderr().find(".preferred_scale(180)"), std::string::npos)
+        << "KWin never told the game its scale of 1.5";
+
+    const auto window = awaitWindowed(game, frame, 1, std::nullopt, "window");
+    if (!window) {
+        Screenshot screen = captureScreen(game, "window-again");
+        FAIL() << "the screen shows the picture nowhere at 1x: it holds "
+               << coloursIn(screen, {0, 0, width, height}) << " colours (with KWin's black), "
+               << "the picture " << coloursIn(frame, {0, 0, 960, 540}) << "; the window asked for "
+               << askedSize(game);
+    }
+    EXPECT_EQ(askedSize(game), "640, 360") << "the window is not 960 x 540 device pixels";
+
+    // The pointer on a game pixel's device pixel, the compositor's logical
+    // position scaled back: KWin nested in X passes the pointer on in whole
+    // logical pixels, 1.5 device pixels each, which a device pixel's left and
+    // top edges lie on or half a logical pixel before (two of every three).
+    // GLFW passes on no position as the pointer enters the window, only its
+    // moves inside it: it enters first
+    game.parkPointer();
+    game.xdotool({"mousemove", "--window", game.window().id, std::to_string(window->left + 100),
+                  std::to_string(window->top + 100)});
+    for (const auto& [x, y] : {std::pair{729, 300}, {730, 301}, {733, 303}}) {
+        game.moveMouse(window->left + x, window->top + y, x, y);
+    }
+    game.parkPointer();
+
+    game.tap("F11");
+    EXPECT_EQ(awaitFullscreen(game, frame, {2, 0, 0}, std::nullopt, {0, 0, width, height}), 0)
+        << "F11 shows no fullscreen picture at 2x";
+    EXPECT_EQ(askedSize(game), "1280, 720");
+    game.tap("F11");
+    EXPECT_TRUE(awaitWindowed(game, frame, 1, std::nullopt, "back"))
+        << "after F11 twice the window is not back at 1x";
+    EXPECT_EQ(askedSize(game), "640, 360");
+
+    EXPECT_EQ(game.close().code, 0);
+    EXPECT_NE(
+        game.gameStdout().find("PLATFORM: DESKTOP (GLFW - Wayland): Initialized successfully"),
+        std::string::npos)
+        << "the game was no Wayland client";
+}
 
 // ---------------------------------------------------------------- which window system
 struct ChoiceCase {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,7 @@ void GameSession::prepareWorkDir() {
 GameSession::~GameSession() {
     game_.stop();
     weston_.stop();
+    kwin_.stop();
     x_.stop();
     bool failed = std::uncaught_exceptions() > 0 || ::testing::Test::HasFailure();
     const char* keep = std::getenv("CELLDASH_E2E_KEEP");
@@ -105,10 +107,18 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
         int width = 0, height = 0;
         if (std::sscanf(options_.screen.c_str(), "%dx%d", &width, &height) != 2)
             fail("no screen size in \"" + options_.screen + "\"");
-        weston_.start(root_, display_, width, height, *options_.waylandScale);
+        const double scale = *options_.waylandScale;
+        if (options_.compositor == GameOptions::Compositor::KWin) {
+            kwin_.start(root_, display_, width, height, scale);
+            window_.id = kwin_.windowId();
+        } else {
+            if (scale != std::floor(scale))
+                fail("weston takes whole output scales only");
+            weston_.start(root_, display_, width, height, static_cast<int>(scale));
+            window_.id = weston_.windowId();
+        }
         // Once, before the game starts: weston may give the keyboard to no
         // window after its own window got the focus back
-        window_.id = weston_.windowId();
         focus(window_.id, std::chrono::duration_cast<Millis>(deadline - Clock::now()));
         // Its cursor on no window
         parkPointer();
@@ -125,8 +135,10 @@ void GameSession::start(Millis timeout, bool awaitFrames) {
     launch.setEnv = launchEnv();
     launch.setEnv.push_back({"CELLDASH_PASS_LOG", passLogPath()});
     if (options_.waylandScale) {
-        launch.setEnv.push_back({"WAYLAND_DISPLAY", weston_.socket()});
-        launch.setEnv.push_back({"XDG_RUNTIME_DIR", weston_.runtimeDir().string()});
+        const bool kwin = options_.compositor == GameOptions::Compositor::KWin;
+        launch.setEnv.push_back({"WAYLAND_DISPLAY", kwin ? kwin_.socket() : weston_.socket()});
+        launch.setEnv.push_back(
+            {"XDG_RUNTIME_DIR", (kwin ? kwin_.runtimeDir() : weston_.runtimeDir()).string()});
         launch.unsetEnv = {"DISPLAY", "XAUTHORITY", "XDG_SESSION_TYPE"};
         if (options_.alsoX11)
             launch.setEnv.push_back({"DISPLAY", display_});

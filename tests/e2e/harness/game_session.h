@@ -8,6 +8,7 @@
 #pragma once
 
 #include "build_under_test.h"
+#include "kwin.h"
 #include "passes.h"
 #include "process.h"
 #include "screenshot.h"
@@ -44,12 +45,15 @@ struct GameOptions {
     bool windowOpens = true;
     // The X screen's size, "WIDTHxHEIGHT" pixels
     std::string screen = "1280x720";
-    // When set, the game plays on a Wayland desktop at this scale: a weston of
-    // the session's own, nested in the X server as one window the screen's size,
-    // whose output is the screen's device pixels. The game's environment names
-    // weston's socket (WAYLAND_DISPLAY) and no X display; window() is weston's X
-    // window, which has the keyboard focus before the game starts
-    std::optional<int> waylandScale;
+    // When set, the game plays on a Wayland desktop at this scale: a weston (or
+    // KWin) of the session's own, nested in the X server as one window the
+    // screen's size, whose output is the screen's device pixels. The game's
+    // environment names the desktop's socket (WAYLAND_DISPLAY) and no X display;
+    // window() is the desktop's X window, which has the keyboard focus before
+    // the game starts
+    std::optional<double> waylandScale;
+    // Which desktop: weston takes whole scales only, KWin fractional ones too
+    enum class Compositor { Weston, KWin } compositor = Compositor::Weston;
     // With waylandScale: the environment names the X display too, as a Wayland
     // desktop that runs Xwayland gives it
     bool alsoX11 = false;
@@ -191,6 +195,7 @@ class GameSession {
     std::filesystem::path workDir_; // the game's working directory inside it
     XServer x_;
     Weston weston_;
+    KWin kwin_;
     std::string display_;
     Child game_;
     PassRecord record_{std::filesystem::path{}};
