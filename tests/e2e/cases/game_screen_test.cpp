@@ -19,15 +19,16 @@ namespace {
 
 const Area kWholeWindow{0, 0, 960, 540};
 // The layout of this start leaves the prisoner room to walk up and left, and
-// gives level 2 a cop who walks from the start and stands within the freeze's
-// reach; the cases check that before they rely on it. Should a change to the
+// gives level 2 a cop who walks from the start and stands well within the
+// freeze's reach (some 60 steps away, 90 under wine), away from the prisoner's
+// spot; the cases check that before they rely on it. Should a change to the
 // layout code take that away, another start time will do.
 // The Windows C library's rand gives other layouts for the same seed, and
 // under wine the game's seeding of rand may fall in the start's second or the
 // next: the Windows build starts at a time whose two seconds both lay out the
 // yard that way, and the game says which seed it drew
 const char* startTime() {
-    return underWine() ? "2026-01-01 12:00:10" : "2026-01-01 12:00:00";
+    return underWine() ? "2026-01-01 12:57:54" : "2026-01-01 12:16:50";
 }
 constexpr int kPrisonerWidth = 60, kPrisonerHeight = 94;
 constexpr int kStep = 3; // pixels a pass
@@ -37,6 +38,10 @@ constexpr int kRightWall = 960 - 40 - kPrisonerWidth, kBottomWall = 540 - 40 - k
 constexpr int kStandPasses = 15; // after a walk, before he is looked at
 // The freeze of P lasts this many passes for the whole run
 constexpr int kFreezePasses = 300;
+// The walk from level 2's spot to its frozen cop takes at most this many
+// passes, so that with the stands after each walk it ends well within the
+// freeze however slowly the test follows the game on a busy machine
+constexpr int kMostStepsToTheCop = 120;
 
 struct Direction {
     const char* key;
@@ -49,6 +54,14 @@ constexpr Direction kLeft{"Left", -1, 0}, kRight{"Right", 1, 0}, kUp{"Up", 0, -1
 Spot walked(Spot from, Direction d, int passes) {
     return {std::clamp(from.x + d.dx * kStep * passes, kLeftWall, kRightWall),
             std::clamp(from.y + d.dy * kStep * passes, kTopWall, kBottomWall)};
+}
+
+// The part of an area that lies in the window
+Area inWindow(Area a) {
+    int left = std::max(a.x, 0), top = std::max(a.y, 0);
+    int right = std::min(a.x + a.width, kWholeWindow.width);
+    int bottom = std::min(a.y + a.height, kWholeWindow.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
 std::string text(Spot s) {
@@ -188,7 +201,8 @@ class GameScreen : public ::testing::Test {
             return;
         }
         Spot cop = layouts[1].cops.at(0).at;
-        ASSERT_LT((std::abs(cop.x - at.x) + std::abs(cop.y - 2 - at.y)) / kStep, 250);
+        ASSERT_LE((std::abs(cop.x - at.x) + std::abs(cop.y - 2 - at.y)) / kStep, kMostStepsToTheCop)
+            << "level 2's cop stands too far for the freeze";
         walkTo(false, cop.y - 2);
         walkTo(true, cop.x);
         if (HasFatalFailure()) {
@@ -294,9 +308,15 @@ TEST_F(GameScreen, EAtTheDoorOpensLevelTwoWithOneCopAndScoresAThousand) {
     ASSERT_EQ(next.cops.size(), 1u);
     // He keeps facing the way he walked onto the door
     Scene expected = levelScene(next, facesLeft, "Watch out for the guard!", "Score:   1000");
-    // All but the cop, who has walked off his spot since
+    // All but the cop, who has walked off his spot since; the prisoner stands
+    // clear of where the cop may be
     Spot cop = next.cops[0].at;
-    int copMisses = mismatches(two, expected, {cop.x - 90, cop.y - 90, 240, 267});
+    const Area copArea = inWindow({cop.x - 90, cop.y - 90, 240, 267});
+    const Spot spot = next.prisoner;
+    ASSERT_TRUE(spot.x + kPrisonerWidth <= copArea.x || spot.x >= copArea.x + copArea.width ||
+                spot.y + kPrisonerHeight <= copArea.y || spot.y >= copArea.y + copArea.height)
+        << "level 2's prisoner stands where the cop is left out of the comparison";
+    int copMisses = mismatches(two, expected, copArea);
     EXPECT_EQ(mismatches(two, expected, kWholeWindow) - copMisses, 0);
     EXPECT_EQ(copNear(two, cop, 30).misses, 0) << "no cop near (" << cop.x << ", " << cop.y << ")";
 }

@@ -374,10 +374,23 @@ unsigned GameSession::seed() {
     }
 }
 
+void GameSession::xdotoolWhileStopped(const std::vector<std::string>& action) {
+    // Stopped, the game reads nothing: what xdotool sends waits in its X
+    // connection and comes in its next read of its input, whenever it stopped.
+    // xdotool ends after a round trip to the server, which has then handled it
+    struct Stopped {
+        pid_t group;
+        explicit Stopped(pid_t g) : group(g) { ::killpg(group, SIGSTOP); }
+        ~Stopped() { ::killpg(group, SIGCONT); }
+    };
+    Stopped stopped(game_.pid());
+    xdotool(action);
+}
+
 Pass GameSession::inputSeen(const std::vector<std::string>& action, const std::string& what,
                             const std::function<bool(const Pass&)>& down, bool wantDown) {
     long from = static_cast<long>(passes().size());
-    xdotool(action);
+    xdotoolWhileStopped(action);
     return awaitPass(
         from, [&](const Pass& p) { return down(p) == wantDown; },
         what + (wantDown ? " down" : " up"));
@@ -401,18 +414,8 @@ int GameSession::betweenTwoPasses(const std::vector<std::string>& action, const 
                                   const std::function<bool(const Pass&)>& down) {
     requireRunning(("sending " + what + " between two passes").c_str());
     long from = static_cast<long>(passes().size());
-    // Stopped, the game reads nothing: both halves wait in its X connection and
-    // come in the same read of its input, whenever it stopped. xdotool ends
-    // after a round trip to the server, which has then handled them both
-    struct Stopped {
-        pid_t group;
-        explicit Stopped(pid_t g) : group(g) { ::killpg(group, SIGSTOP); }
-        ~Stopped() { ::killpg(group, SIGCONT); }
-    };
-    {
-        Stopped stopped(game_.pid());
-        xdotool(action);
-    }
+    // Both halves come in the same read of the game's input
+    xdotoolWhileStopped(action);
     // A pass or two for each half: the game reads input once a pass
     constexpr long kFewPasses = 10;
     Pass seen = awaitPass(

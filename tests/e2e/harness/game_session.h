@@ -126,7 +126,9 @@ class GameSession {
     // Real input through the XTEST extension, never sent to a window directly.
     // Pointer positions are window pixels. Each waits until the game has seen it:
     // the pointer where it was moved to, a key or button down in as many passes
-    // as asked and then up again
+    // as asked and then up again. Keys and buttons go in while the game stands
+    // stopped: a key is held for the passes asked and those the test took to
+    // see them, never for the passes xdotool took to start on a busy machine
     void moveMouse(int x, int y);
     // The same where the window's pixels are not the game's (an enlarged
     // picture): waits until the game sees the pointer on game pixel (gameX, gameY)
@@ -177,7 +179,11 @@ class GameSession {
     void prepareWorkDir();
     // The pass log's path as the game under test opens it
     std::string passLogPath() const;
-    // Sends a key or button down or up, then waits for the first pass that shows it so
+    // Runs an xdotool command chain while the game stands stopped: however long
+    // xdotool takes to start on a busy machine, the game runs no pass meanwhile
+    void xdotoolWhileStopped(const std::vector<std::string>& action);
+    // Sends a key or button down or up while the game stands stopped, then
+    // waits for the first pass that shows it so
     Pass inputSeen(const std::vector<std::string>& action, const std::string& what,
                    const std::function<bool(const Pass&)>& down, bool wantDown);
     // Holds a key or button through an action's two halves for this many passes
