@@ -3,8 +3,13 @@
 // by default. Built into the sanitizer build only, where a bad memory access or
 // undefined behaviour ends the game with a report. Passes when the game is still
 // running at the end, no sanitizer has spoken, Escape ends it with exit code 0,
-// and its resident memory stayed flat after the first seconds: the game
-// allocates nothing while it runs.
+// and the memory it holds stayed flat after its first passes: the game
+// allocates nothing while it runs. What it holds is its resident memory less
+// the pages of the files it maps (its code and libraries, some 70 MiB), which
+// the memory pressure of a busy machine takes away and brings back. It is
+// judged by the game's passes, not by seconds, and the monkey plays on past
+// its time until the game has run the passes judged: a busy machine makes the
+// game's warm-up take longer, not look like growth.
 //
 // CELLDASH_SOAK_SECONDS sets the length (scripts/soak runs it for half an hour),
 // CELLDASH_SOAK_SEED replays the input of an earlier run.
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -176,15 +182,22 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
 
     GameOptions options;
     // A small quarantine keeps freed memory from piling up in the sanitizer's
-    // allocator, so that the resident size shows what the game itself holds
+    // allocator, so that the memory held shows what the game itself holds
     options.env = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:quarantine_size_mb=16"},
                    {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
     GameSession game(options);
     game.start();
 
-    // The resident size, sampled five times a second while the monkey plays
+    // Compared: the least memory held in a stretch of passes after a warm-up
+    // of one such stretch, and that of the last stretch
+    constexpr long kStretch = 600;         // passes: ten seconds of the game's
+    constexpr long kJudged = 3 * kStretch; // passes the game must run at least
+
+    // The memory held, its anonymous and shared resident pages, sampled five
+    // times a second while the monkey plays, with the passes the game had
+    // begun by then, from a record of its own
     struct Sample {
-        double at; // seconds since the start
+        long passes;
         long kib;
     };
     std::vector<Sample> samples;
@@ -192,14 +205,24 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
     std::atomic<bool> playing{true};
     const auto begin = Clock::now();
     std::thread sampler([&] {
+        PassRecord record(game.passLogFile());
         while (playing) {
+            record.update();
+            const long begun = static_cast<long>(record.passes().size());
             std::ifstream in("/proc/" + std::to_string(game.pid()) + "/status");
+            long kib = 0;
+            int parts = 0;
             for (std::string line; std::getline(in, line);) {
-                if (line.rfind("VmRSS:", 0) == 0) {
-                    std::chrono::duration<double> t = Clock::now() - begin;
-                    std::lock_guard<std::mutex> hold(samplesLock);
-                    samples.push_back({t.count(), std::atol(line.c_str() + 6)});
+                for (const char* part : {"RssAnon:", "RssShmem:"}) {
+                    if (line.rfind(part, 0) == 0) {
+                        kib += std::atol(line.c_str() + std::strlen(part));
+                        ++parts;
+                    }
                 }
+            }
+            if (parts == 2) {
+                std::lock_guard<std::mutex> hold(samplesLock);
+                samples.push_back({begun, kib});
             }
             std::this_thread::sleep_for(200ms);
         }
@@ -209,8 +232,23 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
     int events = 0;
     bool stillRunning = true;
     const auto end = begin + std::chrono::seconds(seconds);
+    long seen = 0;
     try {
-        while (Clock::now() < end && (stillRunning = game.running())) {
+        // Past its time while the game has run fewer passes than are judged,
+        // and only while it runs passes at all
+        auto progress = Clock::now();
+        while ((stillRunning = game.running())) {
+            const long begun = static_cast<long>(game.passes().size());
+            if (Clock::now() >= end && begun >= kJudged) {
+                break;
+            }
+            if (begun != seen) {
+                seen = begun;
+                progress = Clock::now();
+            } else if (Clock::now() - progress > GameSession::kStalled) {
+                fail("the game ran no pass for a minute under the monkey, after " +
+                     std::to_string(begun) + " passes");
+            }
             game.xdotool(monkey.burst(&events), 60s);
         }
         stillRunning = stillRunning && game.running();
@@ -225,31 +263,32 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
                               << ")\n"
                               << game.gameStderr();
 
-    // Screenshots and the like come and go; the least size of a stretch of time
-    // is what the game holds. Compared: the ten seconds after a ten-second
-    // warm-up, and the last ten seconds
-    auto least = [&samples](double from, double to) {
+    // Screenshots and the like come and go; the least of a stretch of passes
+    // is what the game holds
+    auto least = [&samples](long from, long to) {
         long kib = 0;
         for (const Sample& s : samples) {
-            if (s.at >= from && s.at < to && (kib == 0 || s.kib < kib)) {
+            if (s.passes >= from && s.passes < to && (kib == 0 || s.kib < kib)) {
                 kib = s.kib;
             }
         }
         return kib;
     };
-    const double total = static_cast<double>(seconds);
-    long settledKiB = least(10, 20), endKiB = least(total - 10, total + 1), peakKiB = 0;
+    const long total = samples.empty() ? 0 : samples.back().passes;
+    long settledKiB = least(kStretch, 2 * kStretch), endKiB = least(total - kStretch, total + 1),
+         peakKiB = 0;
     for (const Sample& s : samples) {
         peakKiB = std::max(peakKiB, s.kib);
     }
 
+    const std::chrono::duration<double> played = Clock::now() - begin;
     ExitStatus status = game.close(60s);
-    std::printf("soak: %d input events in %ld s; resident %ld KiB after warm-up, %ld KiB at the "
-                "end, %ld KiB at the highest (%zu samples)\n",
-                events, seconds, settledKiB, endKiB, peakKiB, samples.size());
+    std::printf("soak: %d input events in %.0f s, %ld passes; held %ld KiB after warm-up, %ld KiB "
+                "at the end, %ld KiB at the highest (%zu samples)\n",
+                events, played.count(), total, settledKiB, endKiB, peakKiB, samples.size());
     ::testing::Test::RecordProperty("input_events", events);
-    ::testing::Test::RecordProperty("resident_kib_after_warm_up", static_cast<int>(settledKiB));
-    ::testing::Test::RecordProperty("resident_kib_at_end", static_cast<int>(endKiB));
+    ::testing::Test::RecordProperty("held_kib_after_warm_up", static_cast<int>(settledKiB));
+    ::testing::Test::RecordProperty("held_kib_at_end", static_cast<int>(endKiB));
     std::printf("soak: the monkey's screenshots show %s\n", screensSeen(game.workDir()).c_str());
 
     EXPECT_TRUE(status.exited) << status.describe();
@@ -259,7 +298,7 @@ TEST(Soak, MonkeyInputLeavesNoCrashNoSanitizerReportAndFlatMemory) {
         EXPECT_EQ(err.find(report), std::string::npos) << err;
     }
     // Flat: what it holds grows by less than 4 MiB from the warm-up to the end
-    ASSERT_GT(settledKiB, 0) << "a soak of " << seconds << " s is too short to judge";
+    ASSERT_GT(settledKiB, 0) << "a soak of " << total << " passes is too short to judge";
     EXPECT_LT(endKiB - settledKiB, 4 * 1024);
 }
 

@@ -32,7 +32,7 @@ GameSession::GameSession(GameOptions options) : options_(std::move(options)) {
     }
     root_ = pattern;
     workDir_ = root_ / options_.folderName;
-    record_ = PassRecord(root_ / "passes.log");
+    record_ = PassRecord(passLogFile());
     prepareWorkDir();
 }
 
@@ -82,7 +82,7 @@ GameSession::~GameSession() {
 
 std::string GameSession::passLogPath() const {
     // Wine's drive Z: is the whole file system
-    return (underWine() ? "Z:" : "") + (root_ / "passes.log").string();
+    return (underWine() ? "Z:" : "") + passLogFile().string();
 }
 
 std::vector<std::pair<std::string, std::string>> GameSession::toolEnv() const {

@@ -122,6 +122,8 @@ class GameSession {
     void awaitPasses(long count);
     // The seed of rand that the run's layouts follow, as the game says
     unsigned seed();
+    // The file of the game's record, for a PassRecord of another thread's own
+    std::filesystem::path passLogFile() const { return root_ / "passes.log"; }
 
     // Real input through the XTEST extension, never sent to a window directly.
     // Pointer positions are window pixels. Each waits until the game has seen it:
