@@ -172,11 +172,17 @@ test("a page that the browser lists late among the open pages keeps its build", 
   // A busy WebKit lists a page a while after its first request. Either way
   // the page just answered by the old build must not lose its build to the
   // new worker's clean-up as it takes over
+  // listedWhileCleaningUp: the browser lists the page, and the page asks for
+  // its first file, while the clean-up lists the open pages; else the page
+  // asks for it before the clean-up, and is listed only after it
   const cases = [
-    { late: "listed while the clean-up lists the open pages, and its first file asked then" },
-    { late: "its first file asked before the browser lists it" },
+    {
+      late: "listed while the clean-up lists the open pages, and its first file asked then",
+      listedWhileCleaningUp: true,
+    },
+    { late: "its first file asked before the browser lists it", listedWhileCleaningUp: false },
   ];
-  for (const [index, { late }] of cases.entries()) {
+  for (const { late, listedWhileCleaningUp } of cases) {
     const caches = cacheStorage({
       "cell-dash-build-old": [[scope + "cell-dash.js", "old script"]],
       "cell-dash-build-new": [[scope + "cell-dash.js", "new script"]],
@@ -188,12 +194,12 @@ test("a page that the browser lists late among the open pages keeps its build", 
     const openPages = [];
     let listing = 0;
     const whileListing = async () => {
-      if (index !== 0 || listing++ > 0) return;
+      if (!listedWhileCleaningUp || listing++ > 0) return;
       openPages.push("a");
       await fileRequest(taking, "a", "cell-dash.js");
     };
     const taking = worker(caches, openPages, { files, whileListing });
-    if (index === 1) await fileRequest(taking, "a", "cell-dash.js");
+    if (!listedWhileCleaningUp) await fileRequest(taking, "a", "cell-dash.js");
     await activated(taking);
     openPages.splice(0, openPages.length, "a");
     // A worker started anew answers the page's next file: from its record
